@@ -44,7 +44,7 @@ function(vq_add_program)
 
     vq_glob_sources(window_sources ${dir}/window)
     list(FILTER window_sources EXCLUDE REGEX "/main\\.cpp$")
-    if(VQ_BUILD_GUI AND window_sources)
+    if(VQ_BUILD_GUI AND window_sources AND EXISTS ${dir}/window/main.cpp)
         add_library(${arg_CORE}_window STATIC ${window_sources})
         target_link_libraries(${arg_CORE}_window PUBLIC ${arg_CORE} vq_common_qt)
         add_executable(${arg_NAME} ${dir}/window/main.cpp)

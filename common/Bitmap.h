@@ -59,6 +59,7 @@ public:
     // The colour of one pixel as 0x00RRGGBB, through the colour table for indexed formats.
     std::uint32_t PixelColor(int x, int y) const;
     // The colour-table index (indexed formats) or the raw pixel value (24 and 32 bits).
+    // Pixels outside the bitmap read as 0 and are not written.
     std::uint32_t PixelValue(int x, int y) const;
     void SetPixelValue(int x, int y, std::uint32_t value);
 

@@ -29,7 +29,9 @@ int EntriesOfDepth(int depth) {
     }
 }
 
-bool FormatMatchesDepth(const Bitmap& bitmap, int depth) { return bitmap.BitsPerPixel() == depth; }
+bool FormatMatchesDepth(const Bitmap& bitmap, int depth) {
+    return bitmap.BitsPerPixel() == depth;
+}
 
 // The game keeps the left pixel of a pair in the low nibble, the bitmap in the high one.
 std::uint8_t SwapNibbles(std::uint8_t byte) {
@@ -41,9 +43,13 @@ bool IsImage4Bitmap(const Bitmap& bitmap) {
 }
 
 // Distance from the start of one image row to the next; 0 asks for packed rows.
-std::ptrdiff_t RowAdvance(int rowBytes, int stride) { return stride == 0 ? rowBytes : stride; }
+std::ptrdiff_t RowAdvance(int rowBytes, int stride) {
+    return stride == 0 ? rowBytes : stride;
+}
 
-bool IsPaletteCount(int count) { return count == 16 || count == 256; }
+bool IsPaletteCount(int count) {
+    return count == 16 || count == 256;
+}
 
 std::uint16_t ReadLe16(const std::uint8_t* bytes) {
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);

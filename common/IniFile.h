@@ -35,12 +35,14 @@ private:
     struct Entry {
         std::string key;
         std::string value;
+        bool verbatim = false;  // a comment or other line without a key, kept as it stands in `key`
     };
     struct Section {
         std::string name;
         std::vector<Entry> entries;
     };
     const std::string* Find(std::string_view section, std::string_view key) const;
+    std::vector<Entry> preamble_;  // lines before the first section, kept verbatim
     std::vector<Section> sections_;
 };
 

@@ -21,6 +21,8 @@ constexpr std::uint32_t kProtectionMask = 7;
 
 bool ReadAttributes(const std::filesystem::path& path, std::uint32_t& word);
 bool WriteAttributes(const std::filesystem::path& path, std::uint32_t word);
+// Gives `to` the owner of `from` where the platform has owners and allows it; best effort.
+bool CopyOwner(const std::filesystem::path& from, const std::filesystem::path& to);
 
 enum class OpenMode {
     kRead,       // existing file; other programs may read but not write while it is open

@@ -1,0 +1,196 @@
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+// <windows.h> maps ReplaceFile onto ReplaceFileW; ours is a different function.
+#ifdef ReplaceFile
+#undef ReplaceFile
+#endif
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "common/Platform.h"
+
+namespace common::os {
+
+namespace {
+
+// A single ReadFile or WriteFile call never moves more than this; larger counts loop.
+constexpr std::int64_t kMaxChunk = 1 << 30;
+
+// The attributes SetFileAttributesW accepts; the others (directory, compressed, ...) belong to
+// the file system.
+constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                            FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL |
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+HANDLE ToHandle(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+}  // namespace
+
+bool ReadAttributes(const std::filesystem::path& path, std::uint32_t& word) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return false;
+    }
+    word = static_cast<std::uint32_t>(attributes);
+    return true;
+}
+
+bool WriteAttributes(const std::filesystem::path& path, std::uint32_t word) {
+    DWORD attributes = static_cast<DWORD>(word) & kSettable;
+    if (attributes == 0) {
+        attributes = FILE_ATTRIBUTE_NORMAL;
+    } else if (attributes != FILE_ATTRIBUTE_NORMAL) {
+        attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL);  // valid only on its own
+    }
+    return ::SetFileAttributesW(path.c_str(), attributes) != 0;
+}
+
+bool CopyOwner(const std::filesystem::path&, const std::filesystem::path&) {
+    // A new file in the same folder inherits the folder's security, as the old one did.
+    return true;
+}
+
+File::~File() {
+    Close();
+}
+
+bool File::Open(const std::filesystem::path& path, OpenMode mode) {
+    Close();
+    DWORD access = GENERIC_READ | GENERIC_WRITE;
+    DWORD disposition = OPEN_EXISTING;
+    switch (mode) {
+        case OpenMode::kRead:
+            access = GENERIC_READ;
+            break;
+        case OpenMode::kReadWrite:
+            break;
+        case OpenMode::kCreateNew:
+            disposition = CREATE_NEW;
+            break;
+    }
+    // Sharing for reading only: other programs may look at the file but not write it.
+    const HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        ::CloseHandle(handle);
+        return false;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(handle);
+    return true;
+}
+
+std::int64_t File::Size() const {
+    LARGE_INTEGER size{};
+    if (!IsOpen() || !::GetFileSizeEx(ToHandle(handle_), &size)) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(size.QuadPart);
+}
+
+bool File::Seek(std::int64_t offset) {
+    if (!IsOpen() || offset < 0) {
+        return false;
+    }
+    LARGE_INTEGER distance{};
+    distance.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(ToHandle(handle_), distance, nullptr, FILE_BEGIN) != 0;
+}
+
+std::int64_t File::Read(void* buffer, std::int64_t count) {
+    if (!IsOpen() || count < 0) {
+        return -1;
+    }
+    auto* bytes = static_cast<char*>(buffer);
+    std::int64_t done = 0;
+    while (done < count) {
+        const auto chunk = static_cast<DWORD>(std::min(count - done, kMaxChunk));
+        DWORD got = 0;
+        if (!::ReadFile(ToHandle(handle_), bytes + done, chunk, &got, nullptr) || got == 0) {
+            break;
+        }
+        done += static_cast<std::int64_t>(got);
+    }
+    return done;
+}
+
+std::int64_t File::Write(const void* buffer, std::int64_t count) {
+    if (!IsOpen() || count < 0) {
+        return -1;
+    }
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::int64_t done = 0;
+    while (done < count) {
+        const auto chunk = static_cast<DWORD>(std::min(count - done, kMaxChunk));
+        DWORD put = 0;
+        if (!::WriteFile(ToHandle(handle_), bytes + done, chunk, &put, nullptr) || put == 0) {
+            break;
+        }
+        done += static_cast<std::int64_t>(put);
+    }
+    return done;
+}
+
+bool File::Sync() {
+    return IsOpen() && ::FlushFileBuffers(ToHandle(handle_)) != 0;
+}
+
+bool File::Close() {
+    if (!IsOpen()) {
+        return true;
+    }
+    const BOOL closed = ::CloseHandle(ToHandle(handle_));
+    handle_ = kInvalid;
+    return closed != 0;
+}
+
+bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target) {
+    return ::MoveFileExW(source.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+std::optional<std::string> DecodeCp932(std::string_view bytes) {
+    if (bytes.empty()) {
+        return std::string();
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX / 3)) {
+        return std::nullopt;
+    }
+    const int inputSize = static_cast<int>(bytes.size());
+    const int wideSize =
+        ::MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), inputSize, nullptr, 0);
+    if (wideSize <= 0) {
+        return std::nullopt;
+    }
+    std::vector<wchar_t> wide(static_cast<std::size_t>(wideSize));
+    if (::MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), inputSize, wide.data(),
+                              wideSize) != wideSize) {
+        return std::nullopt;
+    }
+    const int utf8Size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
+    if (utf8Size <= 0) {
+        return std::nullopt;
+    }
+    std::string utf8(static_cast<std::size_t>(utf8Size), '\0');
+    if (::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, utf8.data(), utf8Size, nullptr,
+                              nullptr) != utf8Size) {
+        return std::nullopt;
+    }
+    return utf8;
+}
+
+}  // namespace common::os

@@ -1,0 +1,236 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "common/qt/QtFilters.h"
+#include "common/qt/QtInteraction.h"
+
+namespace {
+
+// Runs `inspect` on the modal dialog as soon as it is shown. A dialog that `inspect` leaves
+// open (a failed check returns early) is rejected, so a failure never hangs the test.
+void WhenModal(std::function<void(QWidget*)> inspect) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        QPointer<QWidget> guard(modal);
+        inspect(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog && dialog->isVisible()) {
+            dialog->done(QDialog::Rejected);
+        }
+    });
+    timer->start();
+}
+
+QStringList ButtonsOf(QMessageBox* box) {
+    QStringList names;
+    for (QAbstractButton* button : box->buttons()) {
+        switch (box->standardButton(button)) {
+            case QMessageBox::Yes:
+                names << "Yes";
+                break;
+            case QMessageBox::No:
+                names << "No";
+                break;
+            case QMessageBox::Cancel:
+                names << "Cancel";
+                break;
+            case QMessageBox::Ok:
+                names << "Ok";
+                break;
+            default:
+                names << "other";
+        }
+    }
+    names.sort();
+    return names;
+}
+
+}  // namespace
+
+class TestQtInteraction : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filterConversion_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one type") << QString::fromUtf8("ビットマップ|*.bmp")
+                                  << QStringList{QString::fromUtf8("ビットマップ (*.bmp)")};
+        QTest::newRow("two types") << QString::fromUtf8("RIFF パレット|*.pal|EDGE パレット|*.pal")
+                                   << QStringList{QString::fromUtf8("RIFF パレット (*.pal)"),
+                                                  QString::fromUtf8("EDGE パレット (*.pal)")};
+        QTest::newRow("pattern already shown")
+            << QString::fromUtf8("ビットマップファイル(*.bmp)|*.bmp|すべて (*.*)|*.*")
+            << QStringList{QString::fromUtf8("ビットマップファイル(*.bmp)"),
+                           QString::fromUtf8("すべて (*.*)")};
+        QTest::newRow("several patterns")
+            << QString("Pictures|*.bmp;*.dib|Shown (*.bmp;*.dib)|*.bmp;*.dib")
+            << QStringList{"Pictures (*.bmp *.dib)", "Shown (*.bmp *.dib)"};
+        QTest::newRow("empty") << QString() << QStringList{};
+        QTest::newRow("empty pattern") << QString("All|") << QStringList{"All (*)"};
+        QTest::newRow("description without pattern")
+            << QString("Game|*.bin|Dangling") << QStringList{"Game (*.bin)"};
+    }
+
+    void filterConversion() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, expected);
+        QCOMPARE(common::ToQtNameFilters(filter.toStdString()), expected);
+    }
+
+    void messageBoxLooks_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::newRow("save question")
+            << 2 << QStringList{"Cancel", "No", "Yes"} << int(QMessageBox::Warning) << "Cancel";
+        QTest::newRow("overwrite question")
+            << 4 << QStringList{"No", "Yes"} << int(QMessageBox::Question) << "No";
+        QTest::newRow("error") << 3 << QStringList{"Ok"} << int(QMessageBox::Critical) << "Ok";
+        QTest::newRow("unknown kind")
+            << 42 << QStringList{"Ok"} << int(QMessageBox::Critical) << "Ok";
+        QTest::newRow("information")
+            << 0 << QStringList{"Ok"} << int(QMessageBox::Information) << "Ok";
+    }
+
+    void messageBoxLooks() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, buttons);
+        QFETCH(int, icon);
+        QFETCH(QString, defaultButton);
+        common::QtInteraction ui("Vorlake");
+        bool inspected = false;
+        WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            inspected = true;
+            QCOMPARE(box->windowTitle(), QString("Vorlake"));
+            QCOMPARE(box->text(), QString::fromUtf8("一行目\n二行目"));
+            QCOMPARE(ButtonsOf(box), buttons);
+            QCOMPARE(int(box->icon()), icon);
+            QVERIFY(box->defaultButton());
+            QCOMPARE(box->standardButton(box->defaultButton()),
+                     defaultButton == "Cancel" ? QMessageBox::Cancel
+                     : defaultButton == "No"   ? QMessageBox::No
+                                               : QMessageBox::Ok);
+            box->button(buttons.contains("Yes") ? QMessageBox::Yes : QMessageBox::Ok)->click();
+        });
+        const int answer = ui.ShowMessageBox("一行目\r\n二行目", kind);
+        QVERIFY(inspected);
+        QCOMPARE(answer, buttons.contains("Yes") ? 6 : 1);
+    }
+
+    void escapeAnswers_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("save question: Cancel") << 2 << 2;
+        QTest::newRow("Yes/No/Cancel: Cancel") << 5 << 2;
+        QTest::newRow("overwrite question: No") << 4 << 7;
+        QTest::newRow("warning: OK") << 1 << 1;
+    }
+
+    void escapeAnswers() {
+        QFETCH(int, kind);
+        QFETCH(int, answer);
+        common::QtInteraction ui("Quindle");
+        WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        QCOMPARE(ui.ShowMessageBox("text", kind), answer);
+    }
+
+    void plainMessageHasNoIcon() {
+        common::QtInteraction ui("Vorlake");
+        bool inspected = false;
+        WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            inspected = true;
+            QCOMPARE(box->icon(), QMessageBox::NoIcon);
+            QCOMPARE(box->text(), QString("E-R-R-O-R"));
+            QCOMPARE(box->windowTitle(), QString("Vorlake"));
+            box->button(QMessageBox::Ok)->click();
+        });
+        ui.ShowPlainMessage("E-R-R-O-R");
+        QVERIFY(inspected);
+    }
+
+    void saveDialogHonoursTheRequest() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        common::QtInteraction ui("Vorlake");
+        common::FileDialogRequest request;
+        request.filter = "RIFF|*.pal|EDGE|*.pal";
+        request.filterIndex = 2;
+        request.defaultExtension = "pal";
+        request.initialDirectory = dir.path().toStdString();
+        request.fileName = "colours";
+        bool inspected = false;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            inspected = true;
+            QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(dialog->nameFilters(), (QStringList{"RIFF (*.pal)", "EDGE (*.pal)"}));
+            QCOMPARE(dialog->selectedNameFilter(), QString("EDGE (*.pal)"));
+            QCOMPARE(dialog->defaultSuffix(), QString("pal"));
+            static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+        });
+        const auto choice = ui.ChooseFileToSave(request);
+        QVERIFY(inspected);
+        QVERIFY(choice.has_value());
+        QCOMPARE(QString::fromStdString(choice->path),
+                 QDir::toNativeSeparators(dir.filePath("colours.pal")));
+        QCOMPARE(choice->filterIndex, 2);
+    }
+
+    void openDialogWantsAnExistingFileAndShowsAPreview() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString picture = dir.filePath("face.bmp");
+        QImage image(32, 48, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture, "BMP"));
+        common::QtInteraction ui("Vorlake");
+        common::FileDialogRequest request;
+        request.filter = "Bitmap|*.bmp";
+        request.initialDirectory = dir.path().toStdString();
+        request.previewPicture = true;
+        bool inspected = false;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            inspected = true;
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+            auto* preview = dialog->findChild<QLabel*>("picturePreview");
+            QVERIFY(preview);
+            emit dialog->currentChanged(picture);
+            QVERIFY(!preview->pixmap().isNull());
+            emit dialog->currentChanged(dir.filePath("notes.txt"));
+            QVERIFY(preview->pixmap().isNull());
+            dialog->reject();
+        });
+        QVERIFY(!ui.ChooseFileToOpen(request).has_value());
+        QVERIFY(inspected);
+    }
+};
+
+QTEST_MAIN(TestQtInteraction)
+#include "tst_QtInteraction.moc"
