@@ -1,0 +1,403 @@
+#include "viewer/core/QuindleCore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/BmpFile.h"
+#include "common/GameBmp.h"
+#include "common/GeneralError.h"
+#include "common/Paths.h"
+#include "common/Platform.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
+#include "tests/viewer/QuindleTestData.h"
+
+using testing_support::ReadBytes;
+using testing_support::ScriptedInteraction;
+using testing_support::WriteBytes;
+using viewer::QuindleCore;
+using namespace viewer_testing;
+
+namespace {
+
+std::uint32_t Rgb(std::uint16_t consoleColor) {
+    std::uint8_t r, g, b;
+    common::ConsoleColorToRgb(consoleColor, r, g, b);
+    return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
+}
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+class QuindleCoreTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = dir_.File(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    void OpenBattle(const std::string& path) {
+        ui_.QueueOpenChoice(common::FileChoice{path, 1});
+        core_.Button1Click();
+    }
+
+    void OpenChr(const std::string& path) {
+        ui_.QueueOpenChoice(common::FileChoice{path, 1});
+        core_.Button2Click();
+    }
+
+    // Both files open: a synthetic BATTLE.BIN and an EVTCHR.BIN of `blocks` blocks.
+    void OpenBoth(int blocks = 2) {
+        chrPath_ = Write("EVTCHR.BIN", MakeEvtChrBin(blocks));
+        OpenBattle(Write("BATTLE.BIN", MakeBattleBin()));
+        OpenChr(chrPath_);
+        ASSERT_TRUE(core_.Status().BattleLoaded && core_.Status().ChrFileLoaded);
+    }
+
+    const std::vector<std::string>& BlockItems() const {
+        return core_.Controls().cboBlock_Num.Items;
+    }
+    const std::vector<std::string>& ShapeItems() const { return core_.Controls().cboShp_Num.Items; }
+
+    // The view shows block b's sheet under palette p, except where frames are drawn.
+    void ExpectSheetShown(int block, int palette, int x, int y) {
+        ASSERT_TRUE(core_.Controls().imgEVTCHR);
+        EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(x, y) & 0xFFFFFF,
+                  Rgb(PaletteColor(palette, SheetValue(block, x, y))))
+            << "block " << block << " palette " << palette << " at " << x << "," << y;
+    }
+
+    testing_support::TempDir dir_;
+    ScriptedInteraction ui_;
+    QuindleCore core_{ui_};
+    std::string chrPath_;
+};
+
+TEST_F(QuindleCoreTest, StartState) {
+    const auto& c = core_.Controls();
+    EXPECT_FALSE(core_.Status().BattleLoaded);
+    EXPECT_FALSE(core_.Status().ChrFileLoaded);
+    EXPECT_TRUE(core_.Status().ChrFilePath.empty());
+    EXPECT_FALSE(c.cboBlock_Num.Enabled);
+    EXPECT_TRUE(c.cboBlock_Num.Items.empty());
+    ASSERT_EQ(c.cboPal_Num.Items.size(), 16u);
+    EXPECT_EQ(c.cboPal_Num.Items[15], "15");
+    EXPECT_EQ(c.cboPal_Num.ItemIndex, 0);
+    EXPECT_TRUE(c.cboPal_Num.Enabled);
+    EXPECT_TRUE(c.cboShp_Num.Items.empty());
+    EXPECT_FALSE(c.btnSaveBinEnabled || c.btnLoadBmpEnabled || c.btnSaveBmpEnabled);
+    EXPECT_FALSE(c.imgEVTCHR || c.imgClip);
+    EXPECT_EQ(core_.Buffer().size(), 4608000u);
+    // The palette list accepts a choice and draws nothing.
+    core_.cboPal_NumChange(3);
+    EXPECT_FALSE(c.imgEVTCHR);
+    // Cancelled dialogs change nothing.
+    core_.Button1Click();
+    core_.Button2Click();
+    EXPECT_TRUE(ui_.Messages().empty());
+}
+
+TEST_F(QuindleCoreTest, EvtChrBeforeBattleFillsTheListOnlyOnceBothAreRead) {
+    chrPath_ = Write("EVTCHR.BIN", MakeEvtChrBin(2));
+    OpenChr(chrPath_);
+    EXPECT_TRUE(core_.Status().ChrFileLoaded);
+    EXPECT_EQ(core_.Status().ChrFileSize, 61440);
+    EXPECT_EQ(core_.Status().ChrFilePath, chrPath_);
+    EXPECT_FALSE(core_.Controls().cboBlock_Num.Enabled);
+    EXPECT_FALSE(core_.Controls().btnSaveBinEnabled);
+    EXPECT_FALSE(core_.Controls().imgEVTCHR);
+
+    OpenBattle(Write("BATTLE.BIN", MakeBattleBin()));
+    const auto& c = core_.Controls();
+    EXPECT_EQ(BlockItems(), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(c.cboBlock_Num.ItemIndex, 0);
+    EXPECT_TRUE(c.cboBlock_Num.Enabled);
+    EXPECT_TRUE(c.btnSaveBinEnabled && c.btnLoadBmpEnabled && c.btnSaveBmpEnabled);
+    EXPECT_EQ(ShapeItems(), (std::vector<std::string>{"D2", "D3", "D4"}));
+    EXPECT_EQ(c.cboShp_Num.ItemIndex, 0);
+
+    ASSERT_EQ(ui_.OpenRequests().size(), 2u);
+    EXPECT_EQ(ui_.OpenRequests()[0].filter, "EVTCHR.BIN (*.bin)|*.bin");
+    EXPECT_EQ(ui_.OpenRequests()[1].filter, "BATTLE.BIN (*.bin)|*.bin");
+    EXPECT_EQ(ui_.OpenRequests()[1].defaultExtension, "bin");
+    EXPECT_TRUE(ui_.Messages().empty());
+
+    // Block 0 under palette 0, with white frames along the inside of D2's rectangles.
+    ExpectSheetShown(0, 0, 0, 0);
+    ExpectSheetShown(0, 0, 17, 17);
+    ExpectSheetShown(0, 0, 100, 150);
+    const common::Bitmap& view = *c.imgEVTCHR;
+    EXPECT_EQ(view.PixelValue(16, 16), kWhite);  // first rectangle: 16,16 16x16
+    EXPECT_EQ(view.PixelValue(31, 31), kWhite);
+    EXPECT_EQ(view.PixelValue(31, 20), kWhite);
+    EXPECT_NE(view.PixelValue(30, 20), kWhite);
+    EXPECT_EQ(view.PixelValue(47, 23), kWhite);  // second: 32,16 16x8
+
+    // The clip: D2's first rectangle lies at origin - 16; sheet lines of value 0 are black
+    // and transparent, and the clip starts black.
+    ASSERT_TRUE(c.imgClip);
+    const common::Bitmap& clip = *c.imgClip;
+    EXPECT_EQ(clip.Width(), 80);
+    EXPECT_EQ(clip.PixelValue(37 - 16 + 1, 47 - 16 + 1),
+              Rgb(PaletteColor(0, SheetValue(0, 17, 17))));
+    EXPECT_EQ(clip.PixelValue(37 - 16, 47 - 16), 0u);
+    EXPECT_EQ(clip.PixelValue(0, 0), 0u);
+    // The second rectangle is mirrored: its right end shows the sheet's column 32.
+    EXPECT_EQ(clip.PixelValue(37 + 1 + 15, 47 - 16 + 2), 0u);  // sheet column 32 is a line
+    EXPECT_EQ(clip.PixelValue(37 + 1 + 14, 47 - 16 + 2),
+              Rgb(PaletteColor(0, SheetValue(0, 33, 18))));
+}
+
+TEST_F(QuindleCoreTest, SelectionChangesRedraw) {
+    OpenBoth();
+    core_.cboShp_NumChange(1);  // D3, turned by 90 degrees
+    const common::Bitmap clipD3 = *core_.Controls().imgClip;
+    // D3: 32 x 48 from 64,32 at offset -16,-24, turned clockwise about the origin.
+    EXPECT_EQ(clipD3.PixelValue(37 + 24 - 1, 47 - 16 + 1),
+              Rgb(PaletteColor(0, SheetValue(0, 65, 33))));
+    EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(64, 32), kWhite);
+    EXPECT_NE(core_.Controls().imgEVTCHR->PixelValue(16, 16), kWhite);  // D2's frame is gone
+
+    // The palette changes the colours and keeps the shape.
+    core_.cboPal_NumChange(5);
+    EXPECT_EQ(core_.Controls().cboShp_Num.ItemIndex, 1);
+    ExpectSheetShown(0, 5, 17, 17);
+    EXPECT_EQ(core_.Controls().imgClip->PixelValue(37 + 24 - 1, 47 - 16 + 1),
+              Rgb(PaletteColor(5, SheetValue(0, 65, 33))));
+
+    // The block resets the shape to D2.
+    core_.cboBlock_NumChange(1);
+    EXPECT_EQ(core_.Controls().cboShp_Num.ItemIndex, 0);
+    ExpectSheetShown(1, 5, 17, 17);
+    EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(16, 16), kWhite);
+}
+
+TEST_F(QuindleCoreTest, BattleBinOneByteShortIsRefused) {
+    OpenBattle(Write("SHORT.BIN", MakeBattleBin(1388787)));
+    ASSERT_EQ(ui_.Messages().size(), 1u);
+    EXPECT_EQ(ui_.Messages()[0].text, "BATTLE.BIN 読込失敗");
+    EXPECT_EQ(ui_.Messages()[0].kind, common::kError);
+    EXPECT_FALSE(core_.Status().BattleLoaded);
+
+    // Refused after a good one: the lists stay, but nothing is redrawn any more.
+    ui_.ClearMessages();
+    OpenBoth();
+    const common::Bitmap shown = *core_.Controls().imgEVTCHR;
+    OpenBattle(Write("SHORT.BIN", MakeBattleBin(1388787)));
+    EXPECT_FALSE(core_.Status().BattleLoaded);
+    EXPECT_EQ(BlockItems().size(), 2u);
+    EXPECT_TRUE(core_.Controls().cboBlock_Num.Enabled);
+    core_.cboPal_NumChange(4);
+    EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(17, 17), shown.PixelValue(17, 17));
+}
+
+TEST_F(QuindleCoreTest, SizesThatAreNotWholeBlocksAreRefusedAndTheOpenFileStaysUsable) {
+    OpenBoth(2);
+    const std::vector<std::uint8_t> bufferBefore(core_.Buffer().begin(), core_.Buffer().end());
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> refused = {
+        {"ODD.BIN", std::vector<std::uint8_t>(30721, 0x11)},
+        {"EMPTY.BIN", {}},
+        {"HUGE.BIN", std::vector<std::uint8_t>(151 * 30720, 0x22)},
+    };
+    for (const auto& [name, bytes] : refused) {
+        ui_.ClearMessages();
+        OpenChr(Write(name, bytes));
+        ASSERT_EQ(ui_.Messages().size(), 1u) << name;
+        EXPECT_EQ(ui_.Messages()[0].text, "処理できません");
+        EXPECT_EQ(ui_.Messages()[0].kind, ScriptedInteraction::kPlain);
+        EXPECT_EQ(core_.Status().ChrFileSize, 61440);
+        EXPECT_EQ(core_.Status().ChrFilePath, chrPath_);
+        EXPECT_TRUE(core_.Status().ChrFileLoaded);
+        EXPECT_EQ(BlockItems(), (std::vector<std::string>{"0", "1"}));
+        EXPECT_TRUE(std::equal(bufferBefore.begin(), bufferBefore.end(), core_.Buffer().begin()))
+            << name;
+    }
+    ui_.ClearMessages();
+    OpenChr(dir_.File("MISSING.BIN"));
+    EXPECT_EQ(ui_.Messages().at(0).text, "処理できません");
+    // Still fully usable.
+    core_.cboBlock_NumChange(1);
+    ExpectSheetShown(1, 0, 40, 40);
+}
+
+TEST_F(QuindleCoreTest, HundredFiftyBlocksAreListed) {
+    OpenBoth(150);
+    ASSERT_EQ(BlockItems().size(), 150u);
+    EXPECT_EQ(BlockItems().front(), "0");
+    EXPECT_EQ(BlockItems().back(), "149");
+    core_.cboBlock_NumChange(149);
+    ExpectSheetShown(149, 0, 200, 100);
+}
+
+TEST_F(QuindleCoreTest, FailedReadClosesTheFileAndSaveDoesNothing) {
+    OpenBoth(1);
+    const std::string other = Write("LOCKED.BIN", MakeEvtChrBin(1));
+    // Another program writing the file holds it: the read is refused.
+    common::os::File writer;
+    ASSERT_TRUE(writer.Open(common::ToFsPath(other), common::os::OpenMode::kReadWrite));
+    ui_.ClearMessages();
+    OpenChr(other);
+    ASSERT_EQ(ui_.Messages().size(), 1u);
+    EXPECT_EQ(ui_.Messages()[0].text, "LOCKED.BIN を開けません。(2)");
+    EXPECT_FALSE(core_.Status().ChrFileLoaded);
+    EXPECT_TRUE(core_.Status().ChrFilePath.empty());
+    EXPECT_FALSE(core_.Controls().btnSaveBinEnabled);
+    EXPECT_FALSE(core_.Controls().btnLoadBmpEnabled);
+    EXPECT_FALSE(core_.Controls().btnSaveBmpEnabled);
+    EXPECT_EQ(BlockItems().size(), 1u);  // the list stays as it was
+
+    const auto before = ReadBytes(chrPath_);
+    core_.btnSaveBinClick();
+    EXPECT_EQ(ReadBytes(chrPath_), before);
+    EXPECT_EQ(ui_.Messages().size(), 1u);
+}
+
+TEST_F(QuindleCoreTest, ExportCarriesTheSelectedPalette) {
+    OpenBoth();
+    core_.cboBlock_NumChange(1);
+    core_.cboPal_NumChange(3);
+    const std::string bmp = dir_.File("sheet.bmp");
+    ui_.QueueSaveChoice(common::FileChoice{bmp, 1});
+    core_.btnSaveBmpClick();
+    ASSERT_EQ(ui_.SaveRequests().size(), 1u);
+    EXPECT_EQ(ui_.SaveRequests()[0].filter, "ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui_.SaveRequests()[0].defaultExtension, "bmp");
+
+    common::Bitmap loaded;
+    ASSERT_TRUE(common::LoadBmpFile(bmp, loaded).ok());
+    ASSERT_EQ(loaded.Format(), common::PixelFormat::k4Bit);
+    EXPECT_EQ(loaded.Width(), 256);
+    EXPECT_EQ(loaded.Height(), 200);
+    for (int i = 0; i < 16; ++i) {
+        common::RgbQuad entry;
+        loaded.GetColorTable(i, 1, &entry);
+        EXPECT_EQ((entry.red << 16) | (entry.green << 8) | entry.blue, Rgb(PaletteColor(3, i)));
+    }
+    EXPECT_EQ(loaded.PixelValue(17, 17), static_cast<std::uint32_t>(SheetValue(1, 17, 17)));
+}
+
+// A 16-colour picture of console precision: a diagonal pattern and a palette of greys.
+std::string WriteSheetBmp(const std::string& path) {
+    common::Bitmap bitmap(common::PixelFormat::k4Bit, 256, 200);
+    std::vector<common::RgbQuad> table(16);
+    for (int i = 0; i < 16; ++i) {
+        const auto v = static_cast<std::uint8_t>(common::RgbToConsoleColor(0, 0, 0) + i * 16);
+        std::uint8_t r, g, b;
+        common::ConsoleColorToRgb(
+            common::RgbToConsoleColor(v, v, static_cast<std::uint8_t>(255 - v)), r, g, b);
+        table[static_cast<std::size_t>(i)] = {b, g, r, 0};
+    }
+    bitmap.SetColorTable(0, 16, table.data());
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            bitmap.SetPixelValue(x, y, static_cast<std::uint32_t>((x + y) / 5 % 16));
+        }
+    }
+    WriteBytes(path, common::EncodeBmp(bitmap));
+    return path;
+}
+
+TEST_F(QuindleCoreTest, ImportChangesOnlyTheSheetAndTheSelectedPalette) {
+    OpenBoth(2);
+    core_.cboBlock_NumChange(1);
+    core_.cboPal_NumChange(7);
+    core_.cboShp_NumChange(2);
+    const std::vector<std::uint8_t> before(core_.Buffer().begin(), core_.Buffer().end());
+
+    ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
+    core_.btnLoadBmpClick();
+    EXPECT_TRUE(ui_.Messages().empty());
+    EXPECT_EQ(ui_.OpenRequests().back().filter, "256x200 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui_.OpenRequests().back().defaultExtension, "bmp");
+
+    const auto& after = core_.Buffer();
+    const std::size_t base = 30720;
+    const std::size_t palette7 = base + viewer::kPaletteOffset + 7 * 32;
+    const std::size_t sheet = base + viewer::kSheetOffset;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool inPalette = i >= palette7 && i < palette7 + 32;
+        const bool inSheet = i >= sheet && i < sheet + 25600;
+        if (!inPalette && !inSheet) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+    // The game's order: the left pixel in the low nibble.
+    // Pixels 14 and 15 of row 10 are 4 and 5.
+    EXPECT_EQ(after[sheet + 128 * 10 + 7], 0x54);
+    std::uint16_t colors[16];
+    common::ReadConsolePalette(after.data() + palette7, 16, colors);
+    EXPECT_EQ(colors[0], common::RgbToConsoleColor(0, 0, 255));
+    EXPECT_EQ(colors[15], common::RgbToConsoleColor(240, 240, 15));
+    // Redrawn from D2 with the imported sheet.
+    EXPECT_EQ(core_.Controls().cboShp_Num.ItemIndex, 0);
+    EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(100, 50) & 0xFFFFFF,
+              Rgb(colors[(100 + 50) / 5 % 16]));
+}
+
+TEST_F(QuindleCoreTest, ImportRefusalsChangeNothing) {
+    OpenBoth(1);
+    const std::vector<std::uint8_t> before(core_.Buffer().begin(), core_.Buffer().end());
+    common::Bitmap small(common::PixelFormat::k4Bit, 255, 200);
+    const std::string smallPath = dir_.File("small.bmp");
+    WriteBytes(smallPath, common::EncodeBmp(small));
+    ui_.QueueOpenChoice(common::FileChoice{smallPath, 1});
+    core_.btnLoadBmpClick();
+    ASSERT_EQ(ui_.Messages().size(), 1u);
+    EXPECT_EQ(ui_.Messages()[0].text, "small.bmp はビットマップサイズが異なります。");
+
+    // A damaged file ends the action with a general error, raised to the window.
+    const std::string damaged = Write("damaged.bmp", {'B', 'M', 1, 2, 3});
+    ui_.QueueOpenChoice(common::FileChoice{damaged, 1});
+    EXPECT_THROW(core_.btnLoadBmpClick(), common::GeneralError);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), core_.Buffer().begin()));
+}
+
+TEST_F(QuindleCoreTest, SaveKeepsTheFileLength) {
+    OpenBoth(2);
+    ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
+    core_.btnLoadBmpClick();
+    core_.btnSaveBinClick();
+    const auto saved = ReadBytes(chrPath_);
+    ASSERT_EQ(saved.size(), 61440u);
+    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), core_.Buffer().begin()));
+    EXPECT_NE(saved, MakeEvtChrBin(2));
+    EXPECT_TRUE(ui_.Messages().empty());
+
+    // A shorter file opened after a longer one: the tail of the buffer stays out of it.
+    const std::string shortPath = Write("SHORT.BIN", MakeEvtChrBin(1));
+    OpenBoth(3);
+    OpenChr(shortPath);
+    core_.btnSaveBinClick();
+    EXPECT_EQ(ReadBytes(shortPath).size(), 30720u);
+}
+
+TEST_F(QuindleCoreTest, ShapeRecordsOutsideTheFileGiveAnEmptyClip) {
+    auto bytes = MakeBlock(0, SampleShapes());
+    PutI32(bytes, viewer::kShapeTableOffset + 4, 30720 - 1440 - 2);  // D3 runs past the end
+    PutI32(bytes, viewer::kShapeTableOffset + 8, 30720 - 1440 + 4);  // D4 starts past it
+    chrPath_ = Write("EVTCHR.BIN", bytes);
+    OpenBattle(Write("BATTLE.BIN", MakeBattleBin()));
+    OpenChr(chrPath_);
+    ASSERT_EQ(ShapeItems().size(), 3u);
+    for (int s = 1; s <= 2; ++s) {
+        core_.cboShp_NumChange(s);
+        const common::Bitmap& clip = *core_.Controls().imgClip;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                ASSERT_EQ(clip.PixelValue(x, y), 0u) << s << ": " << x << "," << y;
+            }
+        }
+        // No frames: the view is the plain sheet.
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                ASSERT_EQ(core_.Controls().imgEVTCHR->PixelValue(x, y) & 0xFFFFFF,
+                          Rgb(PaletteColor(0, SheetValue(0, x, y))));
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "common/GameBmp.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
+#include "tests/viewer/QuindleTestData.h"
+#include "viewer/window/MainWindow.h"
+
+using testing_support::ScriptedInteraction;
+using namespace viewer_testing;
+
+namespace {
+
+QRgb Shown(std::uint16_t consoleColor) {
+    std::uint8_t r, g, b;
+    common::ConsoleColorToRgb(consoleColor, r, g, b);
+    return qRgb(r, g, b);
+}
+
+}  // namespace
+
+class QuindleWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    template <typename T>
+    T* Control(viewer::TfrmMain& window, const char* name) {
+        auto* control = window.findChild<T*>(QString::fromLatin1(name));
+        if (!control) {
+            qFatal("no control %s", name);
+        }
+        return control;
+    }
+
+    static QStringList Items(QComboBox* combo) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) {
+            items.append(combo->itemText(i));
+        }
+        return items;
+    }
+
+    static QImage Picture(QLabel* label) { return label->pixmap().toImage(); }
+
+    void OpenBoth(viewer::TfrmMain& window, ScriptedInteraction& ui,
+                  const testing_support::TempDir& dir) {
+        const std::string battle = dir.File("BATTLE.BIN");
+        const std::string chr = dir.File("EVTCHR.BIN");
+        testing_support::WriteBytes(battle, MakeBattleBin());
+        testing_support::WriteBytes(chr, MakeEvtChrBin(2));
+        ui.QueueOpenChoice(common::FileChoice{battle, 1});
+        QTest::mouseClick(Control<QPushButton>(window, "Button1"), Qt::LeftButton);
+        ui.QueueOpenChoice(common::FileChoice{chr, 1});
+        QTest::mouseClick(Control<QPushButton>(window, "Button2"), Qt::LeftButton);
+    }
+
+private slots:
+    void windowAndControlsAtTheirPlaces() {
+        ScriptedInteraction ui;
+        viewer::TfrmMain window(ui);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quindle"));
+        QCOMPARE(window.size(), QSize(624, 304));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+        struct Expected {
+            const char* name;
+            QRect place;
+            QString text;
+            bool enabled;
+        };
+        const Expected buttons[] = {
+            {"Button1", {8, 8, 145, 25}, QStringLiteral("BATTLE.BIN 開く..."), true},
+            {"Button2", {8, 40, 145, 25}, QStringLiteral("EVTCHR.BIN 開く..."), true},
+            {"btnSaveBin", {8, 264, 145, 25}, QStringLiteral("EVTCHR.BIN 上書き保存"), false},
+            {"btnLoadBmp", {144, 224, 121, 25}, QStringLiteral("ビットマップ 開く..."), false},
+            {"btnSaveBmp", {144, 256, 121, 25}, QStringLiteral("ビットマップ 保存..."), false},
+        };
+        for (const Expected& e : buttons) {
+            auto* button = Control<QPushButton>(window, e.name);
+            QCOMPARE(button->geometry(), e.place);
+            QCOMPARE(button->text(), e.text);
+            QCOMPARE(button->isEnabled(), e.enabled);
+        }
+        QCOMPARE(Control<QGroupBox>(window, "GroupBox1")->geometry(), QRect(160, 8, 273, 289));
+        QCOMPARE(Control<QGroupBox>(window, "GroupBox1")->title(), QStringLiteral(" 画像 "));
+        QCOMPARE(Control<QGroupBox>(window, "GroupBox2")->geometry(), QRect(440, 8, 177, 257));
+        QCOMPARE(Control<QGroupBox>(window, "GroupBox2")->title(), QStringLiteral(" クリップ "));
+        QCOMPARE(Control<QLabel>(window, "imgEVTCHR")->geometry(), QRect(8, 16, 256, 200));
+        QCOMPARE(Control<QLabel>(window, "imgClip")->geometry(), QRect(8, 16, 160, 160));
+        QCOMPARE(Control<QLabel>(window, "imgEVTCHR")->parentWidget()->objectName(),
+                 QStringLiteral("GroupBox1"));
+        QCOMPARE(Control<QLabel>(window, "imgClip")->parentWidget()->objectName(),
+                 QStringLiteral("GroupBox2"));
+
+        auto* blocks = Control<QComboBox>(window, "cboBlock_Num");
+        auto* palettes = Control<QComboBox>(window, "cboPal_Num");
+        auto* shapes = Control<QComboBox>(window, "cboShp_Num");
+        QCOMPARE(blocks->geometry(), QRect(8, 72, 145, 20));
+        QCOMPARE(palettes->geometry(), QRect(8, 224, 81, 20));
+        QCOMPARE(shapes->geometry(), QRect(8, 224, 81, 20));
+        QVERIFY(!blocks->isEnabled());
+        QCOMPARE(blocks->count(), 0);
+        QVERIFY(palettes->isEnabled());
+        QCOMPARE(palettes->count(), 16);
+        QCOMPARE(palettes->currentText(), QStringLiteral("0"));
+        QVERIFY(shapes->isEnabled());
+        QCOMPARE(shapes->count(), 0);
+        QVERIFY(Picture(Control<QLabel>(window, "imgEVTCHR")).isNull());
+        QCOMPARE(window.font().pixelSize(), 12);
+    }
+
+    void opensBothFilesAndDrawsTheViewAndTheClip() {
+        testing_support::TempDir dir;
+        ScriptedInteraction ui;
+        viewer::TfrmMain window(ui);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        OpenBoth(window, ui, dir);
+        QVERIFY(ui.Messages().empty());
+        QCOMPARE(ui.OpenRequests().at(0).filter, std::string("BATTLE.BIN (*.bin)|*.bin"));
+        QCOMPARE(ui.OpenRequests().at(1).filter, std::string("EVTCHR.BIN (*.bin)|*.bin"));
+
+        auto* blocks = Control<QComboBox>(window, "cboBlock_Num");
+        auto* shapes = Control<QComboBox>(window, "cboShp_Num");
+        QVERIFY(blocks->isEnabled());
+        QCOMPARE(Items(blocks), (QStringList{"0", "1"}));
+        QCOMPARE(blocks->currentIndex(), 0);
+        QCOMPARE(Items(shapes), (QStringList{"D2", "D3", "D4"}));
+        QCOMPARE(shapes->currentIndex(), 0);
+        QVERIFY(Control<QPushButton>(window, "btnSaveBin")->isEnabled());
+        QVERIFY(Control<QPushButton>(window, "btnLoadBmp")->isEnabled());
+        QVERIFY(Control<QPushButton>(window, "btnSaveBmp")->isEnabled());
+
+        // The view at its own size: the sheet under palette 0 with D2's frames.
+        const QImage view = Picture(Control<QLabel>(window, "imgEVTCHR"));
+        QCOMPARE(view.size(), QSize(256, 200));
+        QCOMPARE(view.pixel(17, 17), Shown(PaletteColor(0, SheetValue(0, 17, 17))));
+        QCOMPARE(view.pixel(100, 150), Shown(PaletteColor(0, SheetValue(0, 100, 150))));
+        QCOMPARE(view.pixel(16, 16), qRgb(255, 255, 255));
+
+        // The clip at twice its size, every pixel a 2 x 2 block of one colour.
+        const QImage clip = Picture(Control<QLabel>(window, "imgClip"));
+        QCOMPARE(clip.size(), QSize(160, 160));
+        const common::Bitmap& core = window.Core().ClipBitmap();
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                const QRgb expected = 0xFF000000u | (core.PixelValue(x, y) & 0xFFFFFF);
+                QCOMPARE(clip.pixel(2 * x, 2 * y), expected);
+                QCOMPARE(clip.pixel(2 * x + 1, 2 * y + 1), expected);
+            }
+        }
+        QCOMPARE(clip.pixel(2 * (37 - 15), 2 * (47 - 15)),
+                 Shown(PaletteColor(0, SheetValue(0, 17, 17))));
+
+        // The user picks palette 5, then block 1.
+        auto* palettes = Control<QComboBox>(window, "cboPal_Num");
+        palettes->setCurrentIndex(5);
+        emit palettes->activated(5);
+        QCOMPARE(Picture(Control<QLabel>(window, "imgEVTCHR")).pixel(17, 17),
+                 Shown(PaletteColor(5, SheetValue(0, 17, 17))));
+        shapes->setCurrentIndex(2);
+        emit shapes->activated(2);
+        blocks->setCurrentIndex(1);
+        emit blocks->activated(1);
+        QCOMPARE(shapes->currentIndex(), 0);
+        QCOMPARE(Picture(Control<QLabel>(window, "imgEVTCHR")).pixel(17, 17),
+                 Shown(PaletteColor(5, SheetValue(1, 17, 17))));
+    }
+
+    void refusalsLeaveTheWindowAsItWas() {
+        testing_support::TempDir dir;
+        ScriptedInteraction ui;
+        viewer::TfrmMain window(ui);
+        OpenBoth(window, ui, dir);
+        const std::string odd = dir.File("ODD.BIN");
+        testing_support::WriteBytes(odd, std::vector<std::uint8_t>(30721, 0));
+        ui.QueueOpenChoice(common::FileChoice{odd, 1});
+        QTest::mouseClick(Control<QPushButton>(window, "Button2"), Qt::LeftButton);
+        QCOMPARE(ui.Messages().size(), std::size_t{1});
+        QCOMPARE(ui.Messages()[0].text, std::string("処理できません"));
+        QCOMPARE(Items(Control<QComboBox>(window, "cboBlock_Num")), (QStringList{"0", "1"}));
+
+        // A damaged bitmap ends the action with the general error report; the window goes on.
+        const std::string damaged = dir.File("damaged.bmp");
+        testing_support::WriteBytes(damaged, {'B', 'M', 0, 0});
+        ui.QueueOpenChoice(common::FileChoice{damaged, 1});
+        QTest::mouseClick(Control<QPushButton>(window, "btnLoadBmp"), Qt::LeftButton);
+        QCOMPARE(ui.Messages().size(), std::size_t{2});
+        QCOMPARE(ui.Messages()[1].kind, ScriptedInteraction::kGeneralError);
+        QVERIFY(!ui.Messages()[1].text.empty());
+        QVERIFY(Control<QComboBox>(window, "cboBlock_Num")->isEnabled());
+    }
+};
+
+QTEST_MAIN(QuindleWindowTest)
+#include "tst_QuindleWindow.moc"

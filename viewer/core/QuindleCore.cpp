@@ -1,0 +1,298 @@
+#include "viewer/core/QuindleCore.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "common/GameBmp.h"
+#include "common/ImportBitmap16.h"
+#include "common/MyIO.h"
+#include "viewer/core/EvtChrFile.h"
+
+namespace viewer {
+
+namespace {
+
+const char kCannotProcess[] = "処理できません";
+const char kBattleReadFailed[] = "BATTLE.BIN 読込失敗";
+const char kBattleName[] = "BATTLE.BIN";
+const char kChrName[] = "EVTCHR.BIN";
+const char kSheetPrefix[] = "256x200 ";
+const char kBitmapFilter[] = "ビットマップ (*.bmp)|*.bmp";
+
+constexpr std::uint32_t kFrameColor = 0x00FFFFFF;
+
+// The sheet in true colour: each pixel takes the colour its colour-table entry shows.
+void SheetToTrueColor(const common::Bitmap& sheet, common::Bitmap& view) {
+    std::array<common::RgbQuad, 16> table{};
+    sheet.GetColorTable(0, static_cast<int>(table.size()), table.data());
+    std::array<std::uint32_t, 16> colors{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        colors[i] = (static_cast<std::uint32_t>(table[i].red) << 16) |
+                    (static_cast<std::uint32_t>(table[i].green) << 8) | table[i].blue;
+    }
+    for (int y = 0; y < sheet.Height(); ++y) {
+        const std::uint8_t* in = sheet.ScanLine(y);
+        std::uint8_t* out = view.ScanLine(y);
+        for (int x = 0; x < sheet.Width(); ++x) {
+            // The left pixel of a pair is the high nibble of a scan-line byte.
+            const int index = (x % 2 == 0) ? (in[x / 2] >> 4) : (in[x / 2] & 15);
+            std::memcpy(out + 4 * x, &colors[static_cast<std::size_t>(index)], 4);
+        }
+    }
+}
+
+std::vector<std::string> BlockNumbers(int count) {
+    std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(count));
+    for (int b = 0; b < count; ++b) {
+        items.push_back(std::to_string(b));
+    }
+    return items;
+}
+
+}  // namespace
+
+QuindleCore::QuindleCore(common::UserInteraction& ui)
+    : ui_(ui),
+      buffer_(static_cast<std::size_t>(kBufferSize), 0),
+      sheetBitmap_(common::PixelFormat::k4Bit, kSheetWidth, kSheetHeight),
+      viewBitmap_(common::PixelFormat::k32Bit, kSheetWidth, kSheetHeight),
+      clipBitmap_(common::PixelFormat::k32Bit, kClipSize, kClipSize) {}
+
+std::span<const std::uint8_t> QuindleCore::LoadedFile() const {
+    return std::span<const std::uint8_t>(buffer_).first(
+        static_cast<std::size_t>(std::clamp<std::int32_t>(status_.ChrFileSize, 0, kBufferSize)));
+}
+
+void QuindleCore::SetFileButtons(bool enabled) {
+    controls_.btnSaveBinEnabled = enabled;
+    controls_.btnLoadBmpEnabled = enabled;
+    controls_.btnSaveBmpEnabled = enabled;
+}
+
+std::optional<std::string> QuindleCore::OpenBinDialog(const std::string& fileName) {
+    common::FileDialogRequest request;
+    request.filter = fileName + " (*.bin)|*.bin";
+    request.defaultExtension = "bin";
+    const auto choice = ui_.ChooseFileToOpen(request);
+    if (!choice) {
+        return std::nullopt;
+    }
+    return choice->path;
+}
+
+std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix) {
+    common::FileDialogRequest request;
+    request.filter = prefix + kBitmapFilter;
+    request.defaultExtension = "bmp";
+    request.previewPicture = true;
+    const auto choice = ui_.ChooseFileToOpen(request);
+    if (!choice) {
+        return std::nullopt;
+    }
+    return choice->path;
+}
+
+std::optional<std::string> QuindleCore::SaveBmpDialog() {
+    common::FileDialogRequest request;
+    request.filter = kBitmapFilter;
+    request.defaultExtension = "bmp";
+    request.previewPicture = true;
+    const auto choice = ui_.ChooseFileToSave(request);
+    if (!choice) {
+        return std::nullopt;
+    }
+    return choice->path;
+}
+
+void QuindleCore::Button1Click() {
+    const auto path = OpenBinDialog(kBattleName);
+    if (!path) {
+        return;
+    }
+    if (LoadBattleTables(*path, tables_) < 0) {
+        common::ShowMessageBox(ui_, kBattleReadFailed, common::kError);
+        status_.BattleLoaded = false;
+        return;
+    }
+    status_.BattleLoaded = true;
+    UpdateBlockList();
+}
+
+void QuindleCore::Button2Click() {
+    const auto path = OpenBinDialog(kChrName);
+    if (!path) {
+        return;
+    }
+    // An empty file holds no block and more than 150 blocks do not fit the buffer: both are
+    // refused like any other size that is not a whole number of blocks.
+    const std::int32_t size = common::FileSizeByName(*path);
+    if (!IsLoadableSize(size)) {
+        ui_.ShowPlainMessage(kCannotProcess);
+        return;
+    }
+    if (common::LoadFileExact(ui_, *path, buffer_.data(), size) < 0) {
+        status_.ChrFileLoaded = false;
+        status_.ChrFilePath.clear();
+        SetFileButtons(false);
+        return;
+    }
+    status_.ChrFileSize = size;
+    status_.ChrFileLoaded = true;
+    status_.ChrFilePath = *path;
+    UpdateBlockList();
+}
+
+void QuindleCore::UpdateBlockList() {
+    ListControl& list = controls_.cboBlock_Num;
+    if (!Loaded()) {
+        list.Enabled = false;
+        list.ItemIndex = -1;
+        return;
+    }
+    list.Enabled = false;
+    list.Items = BlockNumbers(status_.ChrFileSize / kBlockSize);
+    list.ItemIndex = 0;
+    list.Enabled = true;
+    SetFileButtons(true);
+    cboBlock_NumChange(0);
+}
+
+void QuindleCore::cboBlock_NumChange(int itemIndex) {
+    ListControl& list = controls_.cboBlock_Num;
+    if (!list.Enabled) {
+        return;
+    }
+    list.ItemIndex = itemIndex;
+    UpdateShapeList();
+    ShowBlock();
+}
+
+void QuindleCore::cboPal_NumChange(int itemIndex) {
+    if (!controls_.cboPal_Num.Enabled) {
+        return;
+    }
+    controls_.cboPal_Num.ItemIndex = itemIndex;
+    ShowBlock();
+}
+
+void QuindleCore::cboShp_NumChange(int itemIndex) {
+    if (!controls_.cboShp_Num.Enabled) {
+        return;
+    }
+    controls_.cboShp_Num.ItemIndex = itemIndex;
+    ShowBlock();
+}
+
+void QuindleCore::UpdateShapeList() {
+    ListControl& list = controls_.cboShp_Num;
+    list.Items.clear();
+    list.ItemIndex = -1;
+    // The block list only offers blocks of a file that was read, so the block lies in the buffer
+    // even when the flags have since gone false.
+    const ListControl& blocks = controls_.cboBlock_Num;
+    if (!blocks.HasSelection() || blocks.ItemIndex >= kMaxBlocks) {
+        return;
+    }
+    const auto block = std::span<const std::uint8_t>(buffer_)
+                           .subspan(static_cast<std::size_t>(BlockBase(blocks.ItemIndex)))
+                           .first<kBlockSize>();
+    const int count = CountShapes(block);
+    for (int s = 0; s < count; ++s) {
+        list.Items.push_back(ShapeLabel(s));
+    }
+    list.ItemIndex = 0;
+}
+
+void QuindleCore::ShowBlock() {
+    if (!Loaded()) {
+        return;
+    }
+    const int block = controls_.cboBlock_Num.ItemIndex;
+    const int palette = controls_.cboPal_Num.ItemIndex;
+    if (!controls_.cboBlock_Num.HasSelection() || block >= kMaxBlocks ||
+        !controls_.cboPal_Num.HasSelection() || palette >= kPaletteCount) {
+        return;
+    }
+    const std::uint8_t* base = buffer_.data() + BlockBase(block);
+    common::Image4ToBitmap(base + kSheetOffset, sheetBitmap_, kSheetStride);
+    std::array<std::uint16_t, kPaletteColors> colors{};
+    common::ReadConsolePalette(base + kPaletteOffset + kPaletteBytes * palette, kPaletteColors,
+                               colors.data());
+    common::PaletteToBitmap(common::kDepth4Bit, colors.data(), sheetBitmap_);
+    SheetToTrueColor(sheetBitmap_, viewBitmap_);
+    ShowShape();
+    controls_.imgEVTCHR = viewBitmap_;
+}
+
+void QuindleCore::ShowShape() {
+    clipBitmap_.FillBlack();
+    // A record that would reach outside the loaded file is drawn as an empty clip, unframed.
+    std::optional<std::size_t> start;
+    if (controls_.cboShp_Num.HasSelection()) {
+        start = ShapeRecordOffset(LoadedFile(), controls_.cboBlock_Num.ItemIndex,
+                                  controls_.cboShp_Num.ItemIndex);
+    }
+    if (start) {
+        TShpRecord shape;
+        DecodeShape(tables_, buffer_.data() + *start, shape);
+        ComposeShape(viewBitmap_, shape, clipBitmap_, kClipOriginX, kClipOriginY);
+        // The frames go on after the composition, so they never show in the clip.
+        for (int i = 0; i < shape.Count; ++i) {
+            const TShpRect& rect = shape.Rects[i];
+            viewBitmap_.DrawFrame(rect.SrcX, rect.SrcY, rect.Width, rect.Height, kFrameColor);
+        }
+    }
+    controls_.imgClip = clipBitmap_;
+}
+
+void QuindleCore::btnLoadBmpClick() {
+    if (!controls_.btnLoadBmpEnabled) {
+        return;
+    }
+    const int block = controls_.cboBlock_Num.ItemIndex;
+    const int palette = controls_.cboPal_Num.ItemIndex;
+    if (!controls_.cboBlock_Num.HasSelection() || block >= kMaxBlocks ||
+        !controls_.cboPal_Num.HasSelection() || palette >= kPaletteCount) {
+        return;
+    }
+    const auto path = OpenBmpDialog(kSheetPrefix);
+    if (!path) {
+        return;
+    }
+    if (common::ImportBitmap16(ui_, *path, sheetBitmap_) < 0) {
+        return;
+    }
+    std::uint8_t* base = buffer_.data() + BlockBase(block);
+    common::BitmapToImage4(sheetBitmap_, base + kSheetOffset, kSheetStride);
+    std::array<std::uint16_t, kPaletteColors> colors{};
+    if (common::BitmapToPalette(common::kDepth4Bit, sheetBitmap_, colors.data()) == 0) {
+        common::WriteConsolePalette(colors.data(), kPaletteColors,
+                                    base + kPaletteOffset + kPaletteBytes * palette);
+    }
+    cboBlock_NumChange(block);
+}
+
+void QuindleCore::btnSaveBmpClick() {
+    if (!controls_.btnSaveBmpEnabled) {
+        return;
+    }
+    const auto path = SaveBmpDialog();
+    if (!path) {
+        return;
+    }
+    // The dialog has asked before overwriting.
+    common::SaveBitmapFile(ui_, *path, sheetBitmap_, false);
+}
+
+void QuindleCore::btnSaveBinClick() {
+    if (!controls_.btnSaveBinEnabled || status_.ChrFilePath.empty()) {
+        return;
+    }
+    // The file keeps its length: only the bytes that were read go back, never the buffer's tail.
+    common::SaveFileWithPrompt(ui_, common::kWriteSilently, status_.ChrFilePath, buffer_.data(),
+                               status_.ChrFileSize);
+}
+
+}  // namespace viewer

@@ -1,0 +1,76 @@
+#pragma once
+
+// Everything the viewer's main window does, without the window: the EVTCHR.BIN buffer, the
+// BATTLE.BIN tables, the three working bitmaps, the state of the controls and the event handlers.
+// The user is reached through the UserInteraction only, so the window stays a thin mirror and
+// tests can script every dialog.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/Bitmap.h"
+#include "common/UserInteraction.h"
+#include "viewer/core/AppliStatus.h"
+#include "viewer/core/GameShp.h"
+#include "viewer/core/ViewerControls.h"
+
+namespace viewer {
+
+class QuindleCore {
+public:
+    // The shape's origin in the clip.
+    static constexpr int kClipOriginX = 37;
+    static constexpr int kClipOriginY = 47;
+    static constexpr int kClipSize = 80;
+
+    explicit QuindleCore(common::UserInteraction& ui);
+
+    const TAppliStatus& Status() const { return status_; }
+    const ViewerControls& Controls() const { return controls_; }
+    const BattleTables& Tables() const { return tables_; }
+    std::span<const std::uint8_t> Buffer() const { return buffer_; }
+    const common::Bitmap& SheetBitmap() const { return sheetBitmap_; }
+    const common::Bitmap& ViewBitmap() const { return viewBitmap_; }
+    const common::Bitmap& ClipBitmap() const { return clipBitmap_; }
+
+    // Event handlers. The list handlers take the item the user picked; a disabled control or a
+    // disabled button does nothing, as it cannot be used in the window.
+    void Button1Click();
+    void Button2Click();
+    void cboBlock_NumChange(int itemIndex);
+    void cboPal_NumChange(int itemIndex);
+    void cboShp_NumChange(int itemIndex);
+    void btnLoadBmpClick();
+    void btnSaveBmpClick();
+    void btnSaveBinClick();
+
+    // The file dialogs; nothing when the user cancels.
+    std::optional<std::string> OpenBinDialog(const std::string& fileName);
+    std::optional<std::string> OpenBmpDialog(const std::string& prefix);
+    std::optional<std::string> SaveBmpDialog();
+
+    void UpdateBlockList();
+    void UpdateShapeList();
+    void ShowBlock();
+    void ShowShape();
+
+private:
+    bool Loaded() const { return status_.BattleLoaded && status_.ChrFileLoaded; }
+    void SetFileButtons(bool enabled);
+    // The loaded file's bytes: the records of the shapes may point anywhere inside it, never past.
+    std::span<const std::uint8_t> LoadedFile() const;
+
+    common::UserInteraction& ui_;
+    TAppliStatus status_;
+    ViewerControls controls_;
+    BattleTables tables_;
+    std::vector<std::uint8_t> buffer_;
+    common::Bitmap sheetBitmap_;
+    common::Bitmap viewBitmap_;
+    common::Bitmap clipBitmap_;
+};
+
+}  // namespace viewer

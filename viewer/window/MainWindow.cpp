@@ -1,0 +1,190 @@
+#include "viewer/window/MainWindow.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <exception>
+
+#include "viewer/window/BitmapToQImage.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr int kClientWidth = 624;
+constexpr int kClientHeight = 304;
+constexpr int kLeft = 190;
+constexpr int kTop = 136;
+constexpr int kFontPixels = 12;
+constexpr int kItemHeight = 12;
+
+// The window's font, or the nearest Japanese proportional gothic this machine has.
+QFont WindowFont() {
+    const QStringList installed = QFontDatabase::families();
+    QString family = QStringLiteral("ＭＳ Ｐゴシック");
+    for (const QString& candidate : {QStringLiteral("ＭＳ Ｐゴシック"),
+                                     QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")}) {
+        if (installed.contains(candidate)) {
+            family = candidate;
+            break;
+        }
+    }
+    QFont font(family);
+    font.setPixelSize(kFontPixels);
+    return font;
+}
+
+// Rows of the drop-down lists are 12 pixels high.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+    }
+};
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    return button;
+}
+
+QComboBox* MakeList(QWidget* parent, const char* name, QRect place) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(place);
+    list->setEditable(false);
+    list->setItemDelegate(new FixedHeightDelegate(list));
+    return list;
+}
+
+QLabel* MakeImage(QWidget* parent, const char* name, QRect place) {
+    auto* image = new QLabel(parent);
+    image->setObjectName(QString::fromLatin1(name));
+    image->setGeometry(place);
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return image;
+}
+
+void MirrorList(QComboBox* combo, const ListControl& list) {
+    const QSignalBlocker blocker(combo);
+    QStringList items;
+    for (const std::string& item : list.Items) {
+        items.append(QString::fromStdString(item));
+    }
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i) {
+        shown.append(combo->itemText(i));
+    }
+    if (shown != items) {
+        combo->clear();
+        combo->addItems(items);
+    }
+    combo->setCurrentIndex(list.HasSelection() ? list.ItemIndex : -1);
+    combo->setEnabled(list.Enabled);
+}
+
+void MirrorImage(QLabel* label, const std::optional<common::Bitmap>& bitmap) {
+    if (!bitmap) {
+        label->clear();
+        return;
+    }
+    // Stretched to the control's size, pixel for pixel: no smoothing.
+    const QImage image = BitmapToQImage(*bitmap).scaled(label->size(), Qt::IgnoreAspectRatio,
+                                                        Qt::FastTransformation);
+    label->setPixmap(QPixmap::fromImage(image));
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(common::UserInteraction& ui, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui_(ui),
+      core_(ui) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Quindle"));
+    setFont(WindowFont());
+    setFixedSize(kClientWidth, kClientHeight);
+    move(kLeft, kTop);
+    CreateControls();
+    MirrorControls();
+}
+
+void TfrmMain::CreateControls() {
+    Button1 = MakeButton(this, "Button1", QStringLiteral("BATTLE.BIN 開く..."), {8, 8, 145, 25});
+    Button2 = MakeButton(this, "Button2", QStringLiteral("EVTCHR.BIN 開く..."), {8, 40, 145, 25});
+    cboBlock_Num = MakeList(this, "cboBlock_Num", {8, 72, 145, 20});
+    btnSaveBin =
+        MakeButton(this, "btnSaveBin", QStringLiteral("EVTCHR.BIN 上書き保存"), {8, 264, 145, 25});
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" 画像 "), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(160, 8, 273, 289);
+    imgEVTCHR = MakeImage(GroupBox1, "imgEVTCHR", {8, 16, 256, 200});
+    cboPal_Num = MakeList(GroupBox1, "cboPal_Num", {8, 224, 81, 20});
+    btnLoadBmp = MakeButton(GroupBox1, "btnLoadBmp", QStringLiteral("ビットマップ 開く..."),
+                            {144, 224, 121, 25});
+    btnSaveBmp = MakeButton(GroupBox1, "btnSaveBmp", QStringLiteral("ビットマップ 保存..."),
+                            {144, 256, 121, 25});
+
+    GroupBox2 = new QGroupBox(QStringLiteral(" クリップ "), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setGeometry(440, 8, 177, 257);
+    imgClip = MakeImage(GroupBox2, "imgClip", {8, 16, 160, 160});
+    cboShp_Num = MakeList(GroupBox2, "cboShp_Num", {8, 224, 81, 20});
+
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { Dispatch([this] { core_.Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { Dispatch([this] { core_.Button2Click(); }); });
+    connect(btnSaveBin, &QPushButton::clicked, this,
+            [this] { Dispatch([this] { core_.btnSaveBinClick(); }); });
+    connect(btnLoadBmp, &QPushButton::clicked, this,
+            [this] { Dispatch([this] { core_.btnLoadBmpClick(); }); });
+    connect(btnSaveBmp, &QPushButton::clicked, this,
+            [this] { Dispatch([this] { core_.btnSaveBmpClick(); }); });
+    // activated: only the user's choices, not the lists' refills.
+    connect(cboBlock_Num, &QComboBox::activated, this,
+            [this](int index) { Dispatch([this, index] { core_.cboBlock_NumChange(index); }); });
+    connect(cboPal_Num, &QComboBox::activated, this,
+            [this](int index) { Dispatch([this, index] { core_.cboPal_NumChange(index); }); });
+    connect(cboShp_Num, &QComboBox::activated, this,
+            [this](int index) { Dispatch([this, index] { core_.cboShp_NumChange(index); }); });
+}
+
+void TfrmMain::Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ui_.ShowGeneralError(error.what());
+    } catch (...) {
+        ui_.ShowGeneralError("unexpected failure");
+    }
+    try {
+        MirrorControls();
+    } catch (const std::exception& error) {
+        ui_.ShowGeneralError(error.what());
+    }
+}
+
+void TfrmMain::MirrorControls() {
+    const ViewerControls& controls = core_.Controls();
+    MirrorList(cboBlock_Num, controls.cboBlock_Num);
+    MirrorList(cboPal_Num, controls.cboPal_Num);
+    MirrorList(cboShp_Num, controls.cboShp_Num);
+    btnSaveBin->setEnabled(controls.btnSaveBinEnabled);
+    btnLoadBmp->setEnabled(controls.btnLoadBmpEnabled);
+    btnSaveBmp->setEnabled(controls.btnSaveBmpEnabled);
+    MirrorImage(imgEVTCHR, controls.imgEVTCHR);
+    MirrorImage(imgClip, controls.imgClip);
+}
+
+}  // namespace viewer

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "common/UserInteraction.h"
+#include "viewer/core/QuindleCore.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace viewer {
+
+// The viewer's one window. It owns the core, forwards each event to it and then mirrors the
+// core's controls; every dialog and message goes through the UserInteraction it is given.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(common::UserInteraction& ui, QWidget* parent = nullptr);
+
+    QuindleCore& Core() { return core_; }
+
+private:
+    void CreateControls();
+    // Runs a handler of the core; a failure that no operation handled ends the action with the
+    // general error report and never reaches Qt's event loop.
+    void Dispatch(const std::function<void()>& handler);
+    void MirrorControls();
+
+    common::UserInteraction& ui_;
+    QuindleCore core_;
+
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QComboBox* cboBlock_Num = nullptr;
+    QPushButton* btnSaveBin = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* imgEVTCHR = nullptr;
+    QComboBox* cboPal_Num = nullptr;
+    QPushButton* btnLoadBmp = nullptr;
+    QPushButton* btnSaveBmp = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* imgClip = nullptr;
+    QComboBox* cboShp_Num = nullptr;
+};
+
+}  // namespace viewer
