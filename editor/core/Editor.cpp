@@ -1,0 +1,114 @@
+#include "editor/core/Editor.h"
+
+#include <utility>
+
+#include "common/MyIO.h"
+#include "editor/core/EditorTexts.h"
+#include "editor/core/EvtfPage.h"
+#include "editor/core/FontPage.h"
+#include "editor/core/UnitPage.h"
+#include "editor/core/WldfPage.h"
+
+namespace editor {
+
+namespace {
+
+bool IsPageIndex(int index) {
+    return index >= 0 && index < kPageCount;
+}
+
+}  // namespace
+
+Editor::PageDescriptions Editor::StandardPages() {
+    return {UnitPageDescription(), WldfPageDescription(), EvtfPageDescription(),
+            FontPageDescription()};
+}
+
+Editor::Editor(common::UserInteraction& ui, PageDescriptions pages) : ui_(ui) {
+    const PageContext context{ui_, status_, dialogs_, options_};
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        pages_[i] = std::make_unique<Page>(context, std::move(pages[i]));
+    }
+}
+
+WindowPlacement Editor::LoadSettings(const std::string& iniFileName, const std::string& exeDir) {
+    status_.IniFileName = iniFileName;
+    status_.ExeDir = exeDir;
+    ini_.LoadFromFile(iniFileName);
+    WindowPlacement placement;
+    ControlSettings control;
+    editor::LoadSettings(ini_, status_, placement, control);
+    activePage_ = IsPageIndex(control.activePage) ? control.activePage : -1;
+    options_.adjustAspect = control.adjustAspect;
+    options_.fontExchange = control.fontExchange;
+    return placement;
+}
+
+bool Editor::SwapFileMenu(int tabIndex) {
+    if (!IsPageIndex(tabIndex)) {
+        activePage_ = -1;
+        ui_.ShowPlainMessage(kInternalError);
+        return false;
+    }
+    activePage_ = tabIndex;
+    return true;
+}
+
+void Editor::StartPages() {
+    SetAdjustAspect(options_.adjustAspect);
+    for (auto& page : pages_) {
+        page->Reset();
+    }
+}
+
+bool Editor::CloseQuery() {
+    bool mayClose = true;
+    for (auto& page : pages_) {
+        if (!mayClose) {
+            break;
+        }
+        if (page->State() == PageState::kChanged) {
+            mayClose = page->SaveBin(common::kAskOnClosing, *page->Paths().bin);
+        }
+    }
+    return mayClose;
+}
+
+bool Editor::SaveSettings(const WindowPlacement& placement) {
+    const ControlSettings control{activePage_, options_.adjustAspect, options_.fontExchange};
+    editor::SaveSettings(ini_, status_, placement, control);
+    return ini_.SaveToFile(status_.IniFileName);
+}
+
+bool Editor::OpenGameFile(int kind) {
+    if (!IsPageIndex(kind)) {
+        ui_.ShowPlainMessage(kInternalError);
+        return false;
+    }
+    if (!GetPage(kind).LoadBinFile()) {
+        return false;
+    }
+    activePage_ = kind;
+    focusRequest_ = kind;
+    return true;
+}
+
+void Editor::SetAdjustAspect(bool on) {
+    options_.adjustAspect = on;
+    for (auto& page : pages_) {
+        page->ApplyAspect();
+    }
+}
+
+void Editor::SetFontExchange(bool on) {
+    options_.fontExchange = on;
+    GetPage(kFontPage).LoadHint();
+}
+
+int Editor::TakeFocusRequest() {
+    const int page = focusRequest_;
+    focusRequest_ = -1;
+    return page;
+}
+
+}  // namespace editor

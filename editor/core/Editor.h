@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "common/IniFile.h"
+#include "common/UserInteraction.h"
+#include "editor/core/AppliStatus.h"
+#include "editor/core/Page.h"
+#include "editor/core/PageKind.h"
+#include "editor/core/Settings.h"
+#include "editor/core/SharedDialogs.h"
+
+namespace editor {
+
+// The editor without its window: the run-time state, the settings file, the shared dialogs and
+// the four pages, in tab order. The window shows what it holds and forwards the user's actions.
+class Editor {
+public:
+    using PageDescriptions = std::array<PageDescription, kPageCount>;
+    // The four pages' own descriptions, in tab order.
+    static PageDescriptions StandardPages();
+
+    explicit Editor(common::UserInteraction& ui, PageDescriptions pages = StandardPages());
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // Reads the settings file (a missing one gives the defaults) into the run-time state and
+    // answers the window placement to apply. The active page and the options are taken too.
+    WindowPlacement LoadSettings(const std::string& iniFileName, const std::string& exeDir);
+    // The window's File menu follows page `tabIndex`; any index outside 0-3 means no page is
+    // active, which shows "E-R-R-O-R" and answers false (the menu then stays as it is).
+    bool SwapFileMenu(int tabIndex);
+    // Applies the aspect option and resets the four pages, in tab order.
+    void StartPages();
+
+    // Offers to save every changed page, in tab order; false keeps the window open.
+    bool CloseQuery();
+    // Writes every setting into the settings held since start-up and the file; false when the
+    // file could not be written.
+    bool SaveSettings(const WindowPlacement& placement);
+
+    // Opens a game file on page `kind`; a page that opened one becomes the active page and asks
+    // for the keyboard focus in its entry list.
+    bool OpenGameFile(int kind);
+    void SetAdjustAspect(bool on);
+    void SetFontExchange(bool on);
+
+    // -1 while no page is active.
+    int ActivePage() const { return activePage_; }
+    // The page whose entry list wants the focus, once; -1 when none.
+    int TakeFocusRequest();
+
+    Page& GetPage(int kind) { return *pages_.at(static_cast<std::size_t>(kind)); }
+    const Page& GetPage(int kind) const { return *pages_.at(static_cast<std::size_t>(kind)); }
+    TAppliStatus& Status() { return status_; }
+    const EditorOptions& Options() const { return options_; }
+    const SharedDialogs& Dialogs() const { return dialogs_; }
+    const common::IniFile& Settings() const { return ini_; }
+
+private:
+    common::UserInteraction& ui_;
+    TAppliStatus status_;
+    EditorOptions options_;
+    SharedDialogs dialogs_;
+    common::IniFile ini_;
+    int activePage_ = 0;
+    int focusRequest_ = -1;
+    std::array<std::unique_ptr<Page>, kPageCount> pages_;
+};
+
+}  // namespace editor

@@ -1,0 +1,18 @@
+#pragma once
+
+// Fixed texts of the editor that more than one unit shows.
+
+namespace editor {
+
+// The plain message of internal errors that normal use cannot reach.
+inline constexpr char kInternalError[] = "E-R-R-O-R";
+// The plain message of the palette-choice rules for an entry outside the page.
+inline constexpr char kPaletteRuleError[] = "ERROR";
+
+inline constexpr char kNoFileLabel[] = "未選択";
+
+inline constexpr char kBitmapFilter[] = "16色 ビットマップ (*.bmp)|*.bmp";
+inline constexpr char kPaletteFilter[] =
+    "RIFF標準 16色 パレット (*.pal)|*.pal|EDGE専用 256色 パレット (*.pal)|*.pal";
+
+}  // namespace editor

@@ -1,0 +1,307 @@
+#include "editor/core/Page.h"
+
+#include <utility>
+
+#include "common/GameBmp.h"
+#include "common/ImportBitmap16.h"
+#include "common/MyIO.h"
+#include "common/MyIOBmp.h"
+#include "common/Paths.h"
+#include "editor/core/EditorTexts.h"
+#include "editor/core/EntryImage.h"
+#include "editor/core/HintList.h"
+
+namespace editor {
+
+namespace {
+
+// Results of the file service from -9 to -1 have been explained to the user already.
+bool IsShownFailure(int result) {
+    return result >= -9 && result <= -1;
+}
+
+}  // namespace
+
+Page::Page(PageContext context, PageDescription description)
+    : context_(context),
+      description_(std::move(description)),
+      buffer_(static_cast<std::size_t>(description_.facts.fileSize), 0),
+      fileLabel_(kNoFileLabel) {
+    palettes_.itemCount = static_cast<int>(description_.paletteItems.size());
+    if (description_.bitmapWidth > 0 && description_.bitmapHeight > 0) {
+        SizeWorkingBitmap(working_, description_.bitmapWidth, description_.bitmapHeight);
+    }
+    if (description_.imagePlacement) {
+        placement_ = description_.imagePlacement(working_, false);
+    }
+}
+
+void Page::Reset() {
+    if (description_.onReset) {
+        description_.onReset(*this);
+    }
+    const PagePaths paths = Paths();
+    if (paths.pal) {
+        *paths.pal = *paths.bmp;
+    }
+    listEnabled_ = false;
+    palettes_.enabled = false;
+    saveEnabled_ = false;
+    popupsActive_ = false;
+    state_ = PageState::kNoFile;
+    LoadHint();
+}
+
+void Page::LoadHint() {
+    const int remembered = selected_;
+    auto labels = LoadHintList(context_.ui, description_.kind, context_.status.ExeDir,
+                               context_.options.fontExchange);
+    if (!labels) {
+        return;
+    }
+    labels_ = std::move(*labels);
+    ++labelsRevision_;
+    selected_ = -1;
+    if (listEnabled_ && remembered >= 0 && remembered < static_cast<int>(labels_.size())) {
+        selected_ = remembered;
+    }
+}
+
+bool Page::LoadBinFile() {
+    const PagePaths paths = Paths();
+    if (state_ == PageState::kChanged && !SaveBin(common::kAskBeforeOpening, *paths.bin)) {
+        return false;
+    }
+    const std::string filter = std::string(description_.facts.tabCaption) + " (*.bin)|*.bin";
+    const auto choice =
+        context_.dialogs.Run(context_.ui, DialogId::kOpen, {filter, 1, "bin", ".bin"}, *paths.bin);
+    if (!choice) {
+        return false;
+    }
+    if (common::LoadFileExact(context_.ui, choice->path, buffer_.data(),
+                              description_.facts.fileSize) < 0) {
+        return false;
+    }
+    *paths.bin = choice->path;
+    saveEnabled_ = true;
+    popupsActive_ = true;
+    if (!listEnabled_) {
+        selected_ = labels_.empty() ? -1 : 0;
+        listEnabled_ = true;
+    }
+    if (palettes_.itemCount > 0) {
+        if (description_.firstPaletteOnOpen) {
+            palettes_.selected = 0;
+        }
+        palettes_.enabled = true;
+    }
+    state_ = PageState::kUnchanged;
+    ShowFileName();
+    NumChange();
+    return true;
+}
+
+void Page::SaveBinFile() {
+    SaveBin(common::kWriteSilently, *Paths().bin);
+}
+
+void Page::SaveAsBinFile() {
+    const std::string filter = std::string(description_.facts.tabCaption) + " (*.bin)|*.bin";
+    const auto choice = context_.dialogs.Run(context_.ui, DialogId::kSave,
+                                             {filter, 1, "bin", ".bin"}, *Paths().bin);
+    if (choice) {
+        SaveBin(common::kWriteSilently, choice->path);
+    }
+}
+
+bool Page::SaveBin(int saveMode, const std::string& path) {
+    const int result = common::SaveFileWithPrompt(context_.ui, saveMode, path, buffer_.data(),
+                                                  description_.facts.fileSize);
+    if (IsShownFailure(result)) {
+        return false;
+    }
+    if (result == 0 || result == 1) {
+        *Paths().bin = path;
+        state_ = PageState::kUnchanged;
+        ShowFileName();
+        return true;
+    }
+    context_.ui.ShowPlainMessage(kInternalError);
+    return false;
+}
+
+void Page::SaveBmpFile() {
+    if (!ImageMenuActive()) {
+        return;
+    }
+    const PagePaths paths = Paths();
+    const auto choice = context_.dialogs.Run(context_.ui, DialogId::kSavePicture,
+                                             {kBitmapFilter, 1, "bmp", ".bmp"}, *paths.bmp);
+    if (!choice) {
+        return;
+    }
+    if (common::SaveBitmapFile(context_.ui, choice->path, working_, false) >= 0) {
+        *paths.bmp = choice->path;
+        MovePalIntoBmpFolder();
+    }
+}
+
+void Page::LoadBmpFile() {
+    if (!ImageMenuActive()) {
+        return;
+    }
+    const int entry = selected_;
+    const int palette = palettes_.selected;
+    const PagePaths paths = Paths();
+    const std::string prefix =
+        description_.importPrefix ? description_.importPrefix(working_) : std::string();
+    const auto choice =
+        context_.dialogs.Run(context_.ui, DialogId::kOpenPicture,
+                             {prefix + kBitmapFilter, 1, "bmp", ".bmp"}, *paths.bmp);
+    if (!choice) {
+        return;
+    }
+    if (common::ImportBitmap16(context_.ui, choice->path, working_) < 0) {
+        return;
+    }
+    description_.storeEntry(working_, buffer_, entry, palette);
+    ShowEntry(entry, palette);
+    *paths.bmp = choice->path;
+    MovePalIntoBmpFolder();
+    state_ = PageState::kChanged;
+}
+
+std::optional<common::FileChoice> Page::RunPaletteDialog(DialogId id) {
+    const auto choice = context_.dialogs.Run(
+        context_.ui, id, {kPaletteFilter, context_.status.PaletteIndex, "pal", ".pal"},
+        *Paths().pal);
+    if (choice) {
+        context_.status.PaletteIndex = choice->filterIndex;
+    }
+    return choice;
+}
+
+void Page::LoadPalFile() {
+    if (!PaletteMenuActive()) {
+        return;
+    }
+    const std::int32_t offset = description_.paletteFileOffset(selected_, palettes_.selected);
+    const auto choice = RunPaletteDialog(DialogId::kOpen);
+    if (!choice) {
+        return;
+    }
+    std::uint16_t palette[kPaletteColors] = {};
+    if (common::LoadPaletteFile(context_.ui, choice->path, context_.status.PaletteIndex,
+                                kPaletteColors, palette) < 0) {
+        return;
+    }
+    if (offset >= 0) {
+        WriteBufferPalette(buffer_, offset, palette);
+    }
+    *Paths().pal = choice->path;
+    MoveBmpIntoPalFolder();
+    state_ = PageState::kChanged;
+    NumChange();
+}
+
+void Page::SavePalFile() {
+    if (!PaletteMenuActive()) {
+        return;
+    }
+    const std::int32_t offset = description_.paletteFileOffset(selected_, palettes_.selected);
+    if (offset < 0) {
+        return;
+    }
+    const auto choice = RunPaletteDialog(DialogId::kSave);
+    if (!choice) {
+        return;
+    }
+    std::uint16_t palette[kPaletteColors] = {};
+    ReadBufferPalette(buffer_, offset, palette);
+    if (common::SavePaletteFile(context_.ui, choice->path, context_.status.PaletteIndex,
+                                kPaletteColors, palette) >= 0) {
+        *Paths().pal = choice->path;
+        MoveBmpIntoPalFolder();
+    }
+}
+
+void Page::RunCommand(int command) {
+    if (CommandsEnabled() && command >= 0 &&
+        command < static_cast<int>(description_.commandCaptions.size())) {
+        description_.runCommand(*this, command);
+    }
+}
+
+void Page::ChooseEntry(int entry) {
+    if (!listEnabled_ || !EntryInRange(entry)) {
+        return;
+    }
+    selected_ = entry;
+    NumChange();
+}
+
+void Page::ChoosePalette(int palette) {
+    if (!palettes_.enabled || palette < 0 || palette >= palettes_.itemCount ||
+        !palettes_.itemEnabled[static_cast<std::size_t>(palette)]) {
+        return;
+    }
+    palettes_.selected = palette;
+    ShowEntry(selected_, palette);
+}
+
+void Page::NumChange() {
+    if (description_.setPaletteChoices && !description_.setPaletteChoices(selected_, palettes_)) {
+        context_.ui.ShowPlainMessage(kPaletteRuleError);
+    }
+    ShowEntry(selected_, palettes_.selected);
+}
+
+void Page::ShowEntry(int entry, int palette) {
+    if (state_ == PageState::kNoFile || !description_.drawEntry || !EntryInRange(entry)) {
+        return;
+    }
+    description_.drawEntry(buffer_, entry, palette, working_);
+    common::ShowBitmapCopy(common::kDepth4Bit, working_, shown_);
+    ++shownRevision_;
+    if (description_.imagePlacement) {
+        placement_ = description_.imagePlacement(working_, context_.options.adjustAspect);
+    }
+}
+
+void Page::ApplyAspect() {
+    if (description_.placementFollowsEntry) {
+        ShowEntry(selected_, palettes_.selected);
+    } else if (description_.imagePlacement) {
+        placement_ = description_.imagePlacement(working_, context_.options.adjustAspect);
+    }
+}
+
+bool Page::ImageMenuActive() const {
+    return popupsActive_ && description_.drawEntry && description_.storeEntry;
+}
+
+bool Page::PaletteMenuActive() const {
+    return popupsActive_ && palettes_.itemCount > 0 && bool(description_.paletteFileOffset);
+}
+
+void Page::ShowFileName() {
+    fileLabel_ = *description_.paths(context_.status).bin;
+}
+
+void Page::MovePalIntoBmpFolder() {
+    const PagePaths paths = Paths();
+    if (paths.pal) {
+        *paths.pal = common::DirectoryPart(*paths.bmp) + common::FileNameOf(*paths.pal);
+    }
+}
+
+void Page::MoveBmpIntoPalFolder() {
+    const PagePaths paths = Paths();
+    *paths.bmp = common::DirectoryPart(*paths.pal) + common::FileNameOf(*paths.bmp);
+}
+
+bool Page::EntryInRange(int entry) const {
+    return entry >= 0 && entry < description_.facts.entryCount;
+}
+
+}  // namespace editor

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Bitmap.h"
+#include "common/UserInteraction.h"
+#include "editor/core/AppliStatus.h"
+#include "editor/core/PageDescription.h"
+#include "editor/core/SharedDialogs.h"
+
+namespace editor {
+
+// The page state, which is also the image index of the page's tab.
+enum class PageState : int { kNoFile = -1, kUnchanged = 0, kChanged = 1 };
+
+// The two options of the Options menu.
+struct EditorOptions {
+    bool adjustAspect = false;
+    bool fontExchange = false;
+};
+
+// What every page shares with the others for the whole run.
+struct PageContext {
+    common::UserInteraction& ui;
+    TAppliStatus& status;
+    SharedDialogs& dialogs;
+    const EditorOptions& options;
+};
+
+// One file page: the game file held in memory, the working bitmap holding the entry as last
+// drawn, the entry list, the palette group, and the actions of the page's menus. What differs
+// between pages comes from its PageDescription.
+class Page {
+public:
+    Page(PageContext context, PageDescription description);
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+
+    // The start-up state: no file, entry list filled but disabled, Save and the right-click
+    // menus unavailable.
+    void Reset();
+    // Rebuilds the entry list from the hint file, keeping the selection while the list is
+    // enabled.
+    void LoadHint();
+
+    // Opens a game file (after the save question when the page has changes); true when one was
+    // opened, and the page then asks to become the active page.
+    bool LoadBinFile();
+    void SaveBinFile();
+    void SaveAsBinFile();
+    // Writes the whole buffer with the file service's save mode; true when written or when the
+    // user answered No to the save question.
+    bool SaveBin(int saveMode, const std::string& path);
+
+    void SaveBmpFile();  // export the shown entry
+    void LoadBmpFile();  // import a bitmap into the selected entry
+    void LoadPalFile();  // replace the selected palette from a palette file
+    void SavePalFile();
+    void RunCommand(int command);
+
+    // The user chose an entry / a palette button.
+    void ChooseEntry(int entry);
+    void ChoosePalette(int palette);
+    // Palette choices for the selected entry, then the entry drawn.
+    void NumChange();
+    // Draws entry N under palette choice P (nothing while no file is open).
+    void ShowEntry(int entry, int palette);
+    // The aspect option changed: the image control is sized again.
+    void ApplyAspect();
+
+    const PageDescription& Description() const { return description_; }
+    PageKind Kind() const { return description_.kind; }
+    PageState State() const { return state_; }
+    const std::vector<std::string>& Labels() const { return labels_; }
+    // Grows whenever the labels are rebuilt, so a view knows when to refill its list.
+    int LabelsRevision() const { return labelsRevision_; }
+    int SelectedEntry() const { return selected_; }
+    bool ListEnabled() const { return listEnabled_; }
+    const PaletteGroup& Palettes() const { return palettes_; }
+    bool SaveEnabled() const { return saveEnabled_; }
+    bool CommandsEnabled() const { return saveEnabled_ && bool(description_.runCommand); }
+    bool ImageMenuActive() const;
+    bool PaletteMenuActive() const;
+    // "未選択" until the first open or save, then the game file's path.
+    const std::string& FileLabel() const { return fileLabel_; }
+
+    const common::Bitmap& Working() const { return working_; }
+    // The image control's own copy of the working bitmap, and its revision.
+    const common::Bitmap& Shown() const { return shown_; }
+    int ShownRevision() const { return shownRevision_; }
+    const ImagePlacement& Placement() const { return placement_; }
+
+    const GameBuffer& Buffer() const { return buffer_; }
+    GameBuffer& Buffer() { return buffer_; }
+    PagePaths Paths() { return description_.paths(context_.status); }
+    PageContext& Context() { return context_; }
+
+private:
+    void ShowFileName();
+    void MovePalIntoBmpFolder();
+    void MoveBmpIntoPalFolder();
+    bool EntryInRange(int entry) const;
+    std::optional<common::FileChoice> RunPaletteDialog(DialogId id);
+
+    PageContext context_;
+    PageDescription description_;
+    GameBuffer buffer_;
+    common::Bitmap working_;
+    common::Bitmap shown_;
+    int shownRevision_ = 0;
+    ImagePlacement placement_;
+
+    PageState state_ = PageState::kNoFile;
+    std::vector<std::string> labels_;
+    int labelsRevision_ = 0;
+    int selected_ = -1;
+    bool listEnabled_ = false;
+    PaletteGroup palettes_;
+    bool saveEnabled_ = false;
+    bool popupsActive_ = false;
+    std::string fileLabel_;
+};
+
+}  // namespace editor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/IniFile.h"
+#include "editor/core/AppliStatus.h"
+
+namespace editor {
+
+// The window's normal rectangle (right and bottom are edges, not sizes) and how it is shown:
+// 0 normal, 1 minimized, 2 maximized.
+struct WindowPlacement {
+    std::int32_t top = 0;
+    std::int32_t left = 0;
+    std::int32_t right = 528;
+    std::int32_t bottom = 320;
+    std::int32_t showState = 0;
+};
+
+// What the CONTROL section holds besides the palette format index.
+struct ControlSettings {
+    std::int32_t activePage = 0;  // -1 when no page is active
+    bool adjustAspect = false;
+    bool fontExchange = false;
+};
+
+// Reads the 24 keys in their fixed order; missing keys and values that do not parse give the
+// defaults.
+void LoadSettings(const common::IniFile& ini, TAppliStatus& status, WindowPlacement& placement,
+                  ControlSettings& control);
+
+// Writes the 24 keys in the same order into the settings held in memory, so that sections and
+// keys the program does not know keep their place. Paths are written as their folders only.
+void SaveSettings(common::IniFile& ini, const TAppliStatus& status,
+                  const WindowPlacement& placement, const ControlSettings& control);
+
+}  // namespace editor

@@ -1,0 +1,475 @@
+#include "editor/window/TfrmMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <exception>
+
+#include "common/Paths.h"
+#include "editor/core/FontPage.h"
+#include "editor/window/Appearance.h"
+#include "editor/window/TfrmAbout.h"
+
+namespace editor {
+
+namespace {
+
+// The page control sits 8 pixels in from every edge of the client area below the menu bar.
+constexpr int kPageControlWidth = 505;
+constexpr int kPageControlHeight = 265;
+constexpr int kMargin = 8;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+bool IsPageIndex(int index) {
+    return index >= 0 && index < kPageCount;
+}
+
+// The object names of the FONT page's transfer actions, in menu order.
+constexpr const char* kFontCommandNames[] = {"actFONT_SaveBinWFile", "actFONT_SaveBinBFile",
+                                             "actFONT_SaveBinPFile"};
+
+}  // namespace
+
+TfrmMain::TfrmMain(common::UserInteraction& ui, const EditorPaths& paths, QWidget* parent)
+    : QMainWindow(parent), ui_(ui), editor_(ui) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Vorlake"));
+    setWindowIcon(ProgramIcon());
+    setFont(EditorFont());
+    unchangedImage_ = QIcon(DocumentSymbol(false));
+    changedImage_ = QIcon(DocumentSymbol(true));
+    // A single border with the system menu and a minimize box; no maximize box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    CreateActions();
+    CreateMenus();
+    CreatePages();
+    setFixedSize(kPageControlWidth + 2 * kMargin,
+                 kPageControlHeight + 2 * kMargin + menuBar()->sizeHint().height());
+    about_ = new TfrmAbout(this);
+    FormCreate(paths);
+}
+
+TfrmMain::~TfrmMain() {
+    WriteSettings();
+}
+
+template <typename Action>
+void TfrmMain::Guarded(Action&& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        ui_.ShowGeneralError(error.what());
+    } catch (...) {
+        ui_.ShowGeneralError("unexpected failure");
+    }
+    try {
+        RefreshFromCore();
+    } catch (const std::exception& error) {
+        ui_.ShowGeneralError(error.what());
+    }
+}
+
+void TfrmMain::OnPage(int kind, void (Page::*operation)()) {
+    Guarded([this, kind, operation] { (editor_.GetPage(kind).*operation)(); });
+}
+
+void TfrmMain::CreateActions() {
+    const auto make = [this](const std::string& caption, const QString& name) {
+        auto* action = new QAction(Q(caption), this);
+        action->setObjectName(name);
+        return action;
+    };
+    for (int kind = 0; kind < kPageCount; ++kind) {
+        const PageDescription& description = editor_.GetPage(kind).Description();
+        const std::string menu = description.facts.menuName;
+        const QString act =
+            QStringLiteral("act") + QString::fromLatin1(description.facts.shortName);
+        PageActions& a = actions_[static_cast<std::size_t>(kind)];
+        a.loadBin = make(menu + " 開く(&O)...", act + QStringLiteral("_LoadBinFile"));
+        a.loadBin->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + kind)));
+        // The shortcuts open a game file from any page, whichever File menu is shown.
+        addAction(a.loadBin);
+        a.saveBin = make(menu + " 上書き保存(&S)", act + QStringLiteral("_SaveBinFile"));
+        a.saveAsBin =
+            make(menu + " 名前を付けて保存(&A)...", act + QStringLiteral("_SaveAsBinFile"));
+        a.loadBmp = make("画像 開く(&O)...", act + QStringLiteral("_LoadBmpFile"));
+        a.saveBmp = make("画像 名前を付けて保存(&A)...", act + QStringLiteral("_SaveBmpFile"));
+        if (!description.paletteItems.empty()) {
+            a.loadPal = make("選択パレット 開く(&O)...", act + QStringLiteral("_LoadPalFile"));
+            a.savePal =
+                make("選択パレット 名前を付けて保存(&A)...", act + QStringLiteral("_SavePalFile"));
+        }
+        for (std::size_t i = 0; i < description.commandCaptions.size(); ++i) {
+            const QString name = kind == kFontPage && i < std::size(kFontCommandNames)
+                                     ? QString::fromLatin1(kFontCommandNames[i])
+                                     : act + QStringLiteral("_Command") + QString::number(i);
+            a.commands.push_back(make(description.commandCaptions[i], name));
+        }
+    }
+    actExitApp_ = make("終了(&X)", QStringLiteral("actExitApp"));
+    actShowAbout_ = make("バージョン情報(&V)", QStringLiteral("actShowAbout"));
+    meiChangeAspect_ = make("縦横比を調整して表示(&A)", QStringLiteral("meiChangeAspect"));
+    meiChangeAspect_->setCheckable(true);
+    meiFONT_ExchangeItem_ =
+        make("FONT 文字コードと文字の表示順を入替(&E)", QStringLiteral("meiFONT_ExchangeItem"));
+    meiFONT_ExchangeItem_->setCheckable(true);
+
+    const auto bind = [this](QAction* action, void (TfrmMain::*slot)()) {
+        connect(action, &QAction::triggered, this, slot);
+    };
+    const PageActions& unit = actions_[kUnitPage];
+    bind(unit.loadBin, &TfrmMain::actUNIT_LoadBinFileExecute);
+    bind(unit.saveBin, &TfrmMain::actUNIT_SaveBinFileExecute);
+    bind(unit.saveAsBin, &TfrmMain::actUNIT_SaveAsBinFileExecute);
+    bind(unit.loadBmp, &TfrmMain::actUNIT_LoadBmpFileExecute);
+    bind(unit.saveBmp, &TfrmMain::actUNIT_SaveBmpFileExecute);
+    bind(unit.loadPal, &TfrmMain::actUNIT_LoadPalFileExecute);
+    bind(unit.savePal, &TfrmMain::actUNIT_SavePalFileExecute);
+    const PageActions& wldf = actions_[kWldfPage];
+    bind(wldf.loadBin, &TfrmMain::actWLDF_LoadBinFileExecute);
+    bind(wldf.saveBin, &TfrmMain::actWLDF_SaveBinFileExecute);
+    bind(wldf.saveAsBin, &TfrmMain::actWLDF_SaveAsBinFileExecute);
+    bind(wldf.loadBmp, &TfrmMain::actWLDF_LoadBmpFileExecute);
+    bind(wldf.saveBmp, &TfrmMain::actWLDF_SaveBmpFileExecute);
+    bind(wldf.loadPal, &TfrmMain::actWLDF_LoadPalFileExecute);
+    bind(wldf.savePal, &TfrmMain::actWLDF_SavePalFileExecute);
+    const PageActions& evtf = actions_[kEvtfPage];
+    bind(evtf.loadBin, &TfrmMain::actEVTF_LoadBinFileExecute);
+    bind(evtf.saveBin, &TfrmMain::actEVTF_SaveBinFileExecute);
+    bind(evtf.saveAsBin, &TfrmMain::actEVTF_SaveAsBinFileExecute);
+    bind(evtf.loadBmp, &TfrmMain::actEVTF_LoadBmpFileExecute);
+    bind(evtf.saveBmp, &TfrmMain::actEVTF_SaveBmpFileExecute);
+    const PageActions& font = actions_[kFontPage];
+    bind(font.loadBin, &TfrmMain::actFONT_LoadBinFileExecute);
+    bind(font.saveBin, &TfrmMain::actFONT_SaveBinFileExecute);
+    bind(font.saveAsBin, &TfrmMain::actFONT_SaveAsBinFileExecute);
+    bind(font.loadBmp, &TfrmMain::actFONT_LoadBmpFileExecute);
+    bind(font.saveBmp, &TfrmMain::actFONT_SaveBmpFileExecute);
+    void (TfrmMain::*const transfers[])() = {&TfrmMain::actFONT_SaveBinWFileExecute,
+                                             &TfrmMain::actFONT_SaveBinBFileExecute,
+                                             &TfrmMain::actFONT_SaveBinPFileExecute};
+    for (std::size_t i = 0; i < font.commands.size() && i < std::size(transfers); ++i) {
+        bind(font.commands[i], transfers[i]);
+    }
+    bind(actExitApp_, &TfrmMain::actExitAppExecute);
+    bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
+    connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
+    connect(meiFONT_ExchangeItem_, &QAction::triggered, this, &TfrmMain::meiFONT_ExchangeItemClick);
+}
+
+void TfrmMain::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenuMain"));
+    fileMenu_ = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    fileMenu_->setObjectName(QStringLiteral("mnuFile"));
+    QMenu* options = bar->addMenu(QStringLiteral("オプション(&O)"));
+    options->addAction(meiChangeAspect_);
+    options->addAction(meiFONT_ExchangeItem_);
+    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->addAction(actShowAbout_);
+}
+
+void TfrmMain::CreatePages() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    pgcMain_ = new QTabWidget(client);
+    pgcMain_->setObjectName(QStringLiteral("pgcMain"));
+    pgcMain_->setGeometry(kMargin, kMargin, kPageControlWidth, kPageControlHeight);
+    pgcMain_->setIconSize(QSize(16, 16));
+    for (int kind = 0; kind < kPageCount; ++kind) {
+        const PageDescription& description = editor_.GetPage(kind).Description();
+        auto* view = new PageView(description, actions_[static_cast<std::size_t>(kind)]);
+        views_[static_cast<std::size_t>(kind)] = view;
+        pgcMain_->addTab(view, QString::fromLatin1(description.facts.tabCaption));
+    }
+    connect(views_[kUnitPage], &PageView::entryChosen, this, &TfrmMain::cboUNIT_NumChange);
+    connect(views_[kUnitPage], &PageView::paletteChosen, this, &TfrmMain::rdgUNIT_PalClick);
+    connect(views_[kWldfPage], &PageView::entryChosen, this, &TfrmMain::cboWLDF_NumChange);
+    connect(views_[kWldfPage], &PageView::paletteChosen, this, &TfrmMain::rdgWLDF_PalClick);
+    connect(views_[kEvtfPage], &PageView::entryChosen, this, &TfrmMain::cboEVTF_NumChange);
+    connect(views_[kFontPage], &PageView::entryChosen, this, &TfrmMain::cboFONT_NumChange);
+
+    connect(pgcMain_, &QTabWidget::currentChanged, this, &TfrmMain::pgcMainChange);
+    // With no page active (a settings value outside the pages) the shown tab still counts as
+    // chosen when the user clicks it.
+    connect(pgcMain_, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (IsPageIndex(index) && editor_.ActivePage() != index &&
+            index == pgcMain_->currentIndex()) {
+            pgcMainChange(index);
+        }
+    });
+}
+
+void TfrmMain::FormCreate(const EditorPaths& paths) {
+    Guarded([this, &paths] {
+        placement_ = editor_.LoadSettings(paths.iniFileName, paths.exeDir);
+        ApplyPlacement(placement_);
+        if (IsPageIndex(editor_.ActivePage())) {
+            const QSignalBlocker blocker(pgcMain_);
+            pgcMain_->setCurrentIndex(editor_.ActivePage());
+        }
+        meiChangeAspect_->setChecked(editor_.Options().adjustAspect);
+        meiFONT_ExchangeItem_->setChecked(editor_.Options().fontExchange);
+    });
+    pgcMainChange(editor_.ActivePage());
+    Guarded([this] { editor_.StartPages(); });
+}
+
+void TfrmMain::ShowAsPlaced() {
+    switch (placement_.showState) {
+        case 1:
+            showMinimized();
+            break;
+        case 2:
+            showMaximized();
+            break;
+        default:
+            show();
+            break;
+    }
+}
+
+void TfrmMain::ApplyPlacement(const WindowPlacement& placement) {
+    const QPoint topLeft(placement.left, placement.top);
+    // A place on a screen that is no longer there would hide the window.
+    if (QGuiApplication::screenAt(topLeft)) {
+        move(topLeft);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().topLeft());
+    }
+    normalFrame_ = QRect(pos(), size());
+}
+
+WindowPlacement TfrmMain::CurrentPlacement() const {
+    QRect frame = normalFrame_;
+    if (windowState() == Qt::WindowNoState && isVisible()) {
+        frame = frameGeometry();
+    }
+    WindowPlacement placement;
+    placement.left = frame.x();
+    placement.top = frame.y();
+    placement.right = frame.x() + frame.width();
+    placement.bottom = frame.y() + frame.height();
+    placement.showState = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
+    return placement;
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (windowState() == Qt::WindowNoState) {
+        normalFrame_ = frameGeometry();
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    Guarded([this, &mayClose] { mayClose = editor_.CloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    WriteSettings();
+    event->accept();
+}
+
+void TfrmMain::WriteSettings() {
+    if (settingsWritten_) {
+        return;
+    }
+    settingsWritten_ = true;
+    try {
+        if (!editor_.SaveSettings(CurrentPlacement())) {
+            ui_.ShowGeneralError(common::FileNameOf(editor_.Status().IniFileName) +
+                                 " への書込に失敗しました。");
+        }
+    } catch (const std::exception& error) {
+        ui_.ShowGeneralError(error.what());
+    }
+}
+
+void TfrmMain::FillFileMenu(int kind) {
+    const PageActions& a = actions_[static_cast<std::size_t>(kind)];
+    fileMenu_->clear();
+    fileMenu_->addAction(a.loadBin);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(a.saveBin);
+    fileMenu_->addAction(a.saveAsBin);
+    fileMenu_->addSeparator();
+    if (!a.commands.empty()) {
+        for (QAction* command : a.commands) {
+            fileMenu_->addAction(command);
+        }
+        fileMenu_->addSeparator();
+    }
+    fileMenu_->addAction(actExitApp_);
+}
+
+void TfrmMain::RefreshFromCore() {
+    for (int kind = 0; kind < kPageCount; ++kind) {
+        const Page& page = editor_.GetPage(kind);
+        const auto index = static_cast<std::size_t>(kind);
+        views_[index]->SyncFrom(page);
+        const PageState state = page.State();
+        pgcMain_->setTabIcon(
+            kind, state == PageState::kNoFile
+                      ? QIcon()
+                      : (state == PageState::kChanged ? changedImage_ : unchangedImage_));
+        const PageActions& a = actions_[index];
+        a.saveBin->setEnabled(page.SaveEnabled());
+        a.saveAsBin->setEnabled(page.SaveEnabled());
+        for (QAction* command : a.commands) {
+            command->setEnabled(page.CommandsEnabled());
+        }
+    }
+    // A page that opened a file becomes the active page, and its File menu follows.
+    const int active = editor_.ActivePage();
+    if (IsPageIndex(active) && active != pgcMain_->currentIndex()) {
+        pgcMain_->setCurrentIndex(active);
+    }
+    const int focus = editor_.TakeFocusRequest();
+    if (IsPageIndex(focus)) {
+        views_[static_cast<std::size_t>(focus)]->FocusEntryList();
+    }
+}
+
+void TfrmMain::pgcMainChange(int index) {
+    Guarded([this, index] {
+        if (editor_.SwapFileMenu(index)) {
+            FillFileMenu(index);
+        }
+    });
+}
+
+void TfrmMain::actExitAppExecute() {
+    close();
+}
+
+void TfrmMain::actShowAboutExecute() {
+    about_->exec();
+}
+
+void TfrmMain::meiChangeAspectClick(bool checked) {
+    Guarded([this, checked] { editor_.SetAdjustAspect(checked); });
+}
+
+void TfrmMain::meiFONT_ExchangeItemClick(bool checked) {
+    Guarded([this, checked] { editor_.SetFontExchange(checked); });
+}
+
+void TfrmMain::actUNIT_LoadBinFileExecute() {
+    Guarded([this] { editor_.OpenGameFile(kUnitPage); });
+}
+void TfrmMain::actUNIT_SaveBinFileExecute() {
+    OnPage(kUnitPage, &Page::SaveBinFile);
+}
+void TfrmMain::actUNIT_SaveAsBinFileExecute() {
+    OnPage(kUnitPage, &Page::SaveAsBinFile);
+}
+void TfrmMain::actUNIT_LoadBmpFileExecute() {
+    OnPage(kUnitPage, &Page::LoadBmpFile);
+}
+void TfrmMain::actUNIT_SaveBmpFileExecute() {
+    OnPage(kUnitPage, &Page::SaveBmpFile);
+}
+void TfrmMain::actUNIT_LoadPalFileExecute() {
+    OnPage(kUnitPage, &Page::LoadPalFile);
+}
+void TfrmMain::actUNIT_SavePalFileExecute() {
+    OnPage(kUnitPage, &Page::SavePalFile);
+}
+void TfrmMain::cboUNIT_NumChange(int entry) {
+    Guarded([this, entry] { editor_.GetPage(kUnitPage).ChooseEntry(entry); });
+}
+void TfrmMain::rdgUNIT_PalClick(int palette) {
+    Guarded([this, palette] { editor_.GetPage(kUnitPage).ChoosePalette(palette); });
+}
+
+void TfrmMain::actWLDF_LoadBinFileExecute() {
+    Guarded([this] { editor_.OpenGameFile(kWldfPage); });
+}
+void TfrmMain::actWLDF_SaveBinFileExecute() {
+    OnPage(kWldfPage, &Page::SaveBinFile);
+}
+void TfrmMain::actWLDF_SaveAsBinFileExecute() {
+    OnPage(kWldfPage, &Page::SaveAsBinFile);
+}
+void TfrmMain::actWLDF_LoadBmpFileExecute() {
+    OnPage(kWldfPage, &Page::LoadBmpFile);
+}
+void TfrmMain::actWLDF_SaveBmpFileExecute() {
+    OnPage(kWldfPage, &Page::SaveBmpFile);
+}
+void TfrmMain::actWLDF_LoadPalFileExecute() {
+    OnPage(kWldfPage, &Page::LoadPalFile);
+}
+void TfrmMain::actWLDF_SavePalFileExecute() {
+    OnPage(kWldfPage, &Page::SavePalFile);
+}
+void TfrmMain::cboWLDF_NumChange(int entry) {
+    Guarded([this, entry] { editor_.GetPage(kWldfPage).ChooseEntry(entry); });
+}
+void TfrmMain::rdgWLDF_PalClick(int palette) {
+    Guarded([this, palette] { editor_.GetPage(kWldfPage).ChoosePalette(palette); });
+}
+
+void TfrmMain::actEVTF_LoadBinFileExecute() {
+    Guarded([this] { editor_.OpenGameFile(kEvtfPage); });
+}
+void TfrmMain::actEVTF_SaveBinFileExecute() {
+    OnPage(kEvtfPage, &Page::SaveBinFile);
+}
+void TfrmMain::actEVTF_SaveAsBinFileExecute() {
+    OnPage(kEvtfPage, &Page::SaveAsBinFile);
+}
+void TfrmMain::actEVTF_LoadBmpFileExecute() {
+    OnPage(kEvtfPage, &Page::LoadBmpFile);
+}
+void TfrmMain::actEVTF_SaveBmpFileExecute() {
+    OnPage(kEvtfPage, &Page::SaveBmpFile);
+}
+void TfrmMain::cboEVTF_NumChange(int entry) {
+    Guarded([this, entry] { editor_.GetPage(kEvtfPage).ChooseEntry(entry); });
+}
+
+void TfrmMain::actFONT_LoadBinFileExecute() {
+    Guarded([this] { editor_.OpenGameFile(kFontPage); });
+}
+void TfrmMain::actFONT_SaveBinFileExecute() {
+    OnPage(kFontPage, &Page::SaveBinFile);
+}
+void TfrmMain::actFONT_SaveAsBinFileExecute() {
+    OnPage(kFontPage, &Page::SaveAsBinFile);
+}
+void TfrmMain::actFONT_LoadBmpFileExecute() {
+    OnPage(kFontPage, &Page::LoadBmpFile);
+}
+void TfrmMain::actFONT_SaveBmpFileExecute() {
+    OnPage(kFontPage, &Page::SaveBmpFile);
+}
+void TfrmMain::actFONT_SaveBinWFileExecute() {
+    Guarded([this] { editor_.GetPage(kFontPage).RunCommand(kFontToWorldBin); });
+}
+void TfrmMain::actFONT_SaveBinBFileExecute() {
+    Guarded([this] { editor_.GetPage(kFontPage).RunCommand(kFontToBattleBin); });
+}
+void TfrmMain::actFONT_SaveBinPFileExecute() {
+    Guarded([this] { editor_.GetPage(kFontPage).RunCommand(kFontToBootBin); });
+}
+void TfrmMain::cboFONT_NumChange(int entry) {
+    Guarded([this, entry] { editor_.GetPage(kFontPage).ChooseEntry(entry); });
+}
+
+}  // namespace editor

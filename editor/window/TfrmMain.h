@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QRect>
+#include <array>
+#include <memory>
+
+#include "common/UserInteraction.h"
+#include "editor/core/Editor.h"
+#include "editor/window/EditorPaths.h"
+#include "editor/window/PageView.h"
+
+class QAction;
+class QMenu;
+class QTabWidget;
+
+namespace editor {
+
+class TfrmAbout;
+
+// The editor's main window: menus, the page control with its four pages, and the About box. It
+// holds the editor core, forwards every user action to it and then shows what the core says.
+// No exception of an action crosses into Qt's event loop: it ends as the general error report.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    TfrmMain(common::UserInteraction& ui, const EditorPaths& paths, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Shows the window normally, minimized or maximized, as the settings say.
+    void ShowAsPlaced();
+
+    Editor& Core() { return editor_; }
+    QMenu* FileMenu() const { return fileMenu_; }
+    QTabWidget* PageControl() const { return pgcMain_; }
+    PageView* View(int kind) const { return views_.at(static_cast<std::size_t>(kind)); }
+    TfrmAbout* About() const { return about_; }
+
+public slots:
+    void pgcMainChange(int index);
+    void actExitAppExecute();
+    void actShowAboutExecute();
+    void meiChangeAspectClick(bool checked);
+    void meiFONT_ExchangeItemClick(bool checked);
+
+    void actUNIT_LoadBinFileExecute();
+    void actUNIT_SaveBinFileExecute();
+    void actUNIT_SaveAsBinFileExecute();
+    void actUNIT_LoadBmpFileExecute();
+    void actUNIT_SaveBmpFileExecute();
+    void actUNIT_LoadPalFileExecute();
+    void actUNIT_SavePalFileExecute();
+    void cboUNIT_NumChange(int entry);
+    void rdgUNIT_PalClick(int palette);
+
+    void actWLDF_LoadBinFileExecute();
+    void actWLDF_SaveBinFileExecute();
+    void actWLDF_SaveAsBinFileExecute();
+    void actWLDF_LoadBmpFileExecute();
+    void actWLDF_SaveBmpFileExecute();
+    void actWLDF_LoadPalFileExecute();
+    void actWLDF_SavePalFileExecute();
+    void cboWLDF_NumChange(int entry);
+    void rdgWLDF_PalClick(int palette);
+
+    void actEVTF_LoadBinFileExecute();
+    void actEVTF_SaveBinFileExecute();
+    void actEVTF_SaveAsBinFileExecute();
+    void actEVTF_LoadBmpFileExecute();
+    void actEVTF_SaveBmpFileExecute();
+    void cboEVTF_NumChange(int entry);
+
+    void actFONT_LoadBinFileExecute();
+    void actFONT_SaveBinFileExecute();
+    void actFONT_SaveAsBinFileExecute();
+    void actFONT_LoadBmpFileExecute();
+    void actFONT_SaveBmpFileExecute();
+    void actFONT_SaveBinWFileExecute();
+    void actFONT_SaveBinBFileExecute();
+    void actFONT_SaveBinPFileExecute();
+    void cboFONT_NumChange(int entry);
+
+protected:
+    // FormCloseQuery; an accepted close writes the settings.
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    template <typename Action>
+    void Guarded(Action&& action);
+    void OnPage(int kind, void (Page::*operation)());
+
+    void CreateActions();
+    void CreateMenus();
+    void CreatePages();
+    void FormCreate(const EditorPaths& paths);
+    // FormDestroy's part: the settings, written once.
+    void WriteSettings();
+    void ApplyPlacement(const WindowPlacement& placement);
+    WindowPlacement CurrentPlacement() const;
+    void FillFileMenu(int kind);
+    void RefreshFromCore();
+
+    common::UserInteraction& ui_;
+    Editor editor_;
+    std::array<PageActions, kPageCount> actions_;
+    std::array<PageView*, kPageCount> views_{};
+    QTabWidget* pgcMain_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* actExitApp_ = nullptr;
+    QAction* actShowAbout_ = nullptr;
+    QAction* meiChangeAspect_ = nullptr;
+    QAction* meiFONT_ExchangeItem_ = nullptr;
+    TfrmAbout* about_ = nullptr;
+    QIcon unchangedImage_;
+    QIcon changedImage_;
+    WindowPlacement placement_;
+    QRect normalFrame_;
+    bool settingsWritten_ = false;
+};
+
+}  // namespace editor

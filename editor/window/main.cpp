@@ -1,0 +1,20 @@
+#include <QApplication>
+
+#include "common/qt/QtInteraction.h"
+#include "editor/window/Appearance.h"
+#include "editor/window/EditorPaths.h"
+#include "editor/window/TfrmMain.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorlake"));
+    QApplication::setFont(editor::EditorFont());
+    QApplication::setWindowIcon(editor::ProgramIcon());
+
+    // The title of the application is the caption of every message box.
+    common::QtInteraction ui(QStringLiteral("Vorlake"));
+    editor::TfrmMain window(ui, editor::DefaultEditorPaths());
+    ui.SetParentWidget(&window);
+    window.ShowAsPlaced();
+    return application.exec();
+}
