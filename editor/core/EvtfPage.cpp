@@ -4,6 +4,37 @@
 
 namespace editor {
 
+namespace {
+
+// Eight blocks of eight faces: their images, their palettes, then 1792 bytes the editor leaves
+// as they are.
+constexpr std::int32_t kBlockBytes = 8192;
+constexpr int kFacesPerBlock = 8;
+constexpr std::int32_t kFaceBytes = 768;
+constexpr std::int32_t kBlockPalettes = kFacesPerBlock * kFaceBytes;
+constexpr int kFaceStride = 16;
+
+bool IsEvtfEntry(int entry) {
+    return entry >= 0 && entry < kEvtfEntries;
+}
+
+}  // namespace
+
+std::int32_t EvtfEntryImage(int entry) {
+    if (!IsEvtfEntry(entry)) {
+        return 0;
+    }
+    return (entry / kFacesPerBlock) * kBlockBytes + (entry % kFacesPerBlock) * kFaceBytes;
+}
+
+std::int32_t EvtfEntryPalette(int entry) {
+    if (!IsEvtfEntry(entry)) {
+        return kBlockPalettes;
+    }
+    return (entry / kFacesPerBlock) * kBlockBytes + kBlockPalettes +
+           (entry % kFacesPerBlock) * kPaletteBytes;
+}
+
 PageDescription EvtfPageDescription() {
     PageDescription page;
     page.kind = kEvtfPage;
@@ -13,11 +44,19 @@ PageDescription EvtfPageDescription() {
     page.paths = [](TAppliStatus& status) {
         return PagePaths{&status.EVTF.BinPath, &status.EVTF.BmpPath, nullptr};
     };
+    page.drawEntry = [](const GameBuffer& buffer, int entry, int, common::Bitmap& working) {
+        DrawImage4Entry(buffer, EvtfEntryImage(entry), kFaceStride, EvtfEntryPalette(entry),
+                        working);
+    };
+    // Each face has one palette, and it travels inside the bitmap file.
+    page.storeEntry = [](const common::Bitmap& working, GameBuffer& buffer, int entry, int) {
+        StoreImage4Pixels(working, buffer, EvtfEntryImage(entry), kFaceStride);
+        StoreBitmapPalette(working, buffer, EvtfEntryPalette(entry));
+    };
     page.importPrefix = [](const common::Bitmap&) { return std::string("32x48 "); };
     page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
         return AspectPlacement(96, 24, adjustAspect);
     };
-    // The blocks' layout (drawEntry, storeEntry) comes with the page's own offsets.
     return page;
 }
 

@@ -1,27 +1,95 @@
 #include "editor/core/FontPage.h"
 
+#include <string>
+
+#include "common/GameBmp.h"
+#include "common/GeneralError.h"
 #include "editor/core/EntryImage.h"
+#include "editor/core/FontTransfer.h"
+#include "editor/core/GlyphCodec.h"
+#include "editor/core/Page.h"
 
 namespace editor {
+
+namespace {
+
+std::int32_t GlyphRecord(const GameBuffer& buffer, int glyph) {
+    if (glyph < 0 || glyph >= kFontGlyphs ||
+        static_cast<std::int64_t>(glyph + 1) * kGlyphBytes >
+            static_cast<std::int64_t>(buffer.size())) {
+        throw common::GeneralError("internal error: glyph " + std::to_string(glyph) +
+                                   " lies outside the font");
+    }
+    return FontGlyphOffset(glyph);
+}
+
+struct TransferTarget {
+    FontTarget target;
+    std::string TFONTVal::*path;
+};
+
+TransferTarget TargetOf(int command) {
+    switch (command) {
+        case kFontToBattleBin:
+            return {FontTarget::kBattleBin, &TFONTVal::BattleBinPath};
+        case kFontToBootBin:
+            return {FontTarget::kBootBin, &TFONTVal::BootBinPath};
+        default:
+            return {FontTarget::kWorldBin, &TFONTVal::WorldBinPath};
+    }
+}
+
+}  // namespace
+
+int RunFontTransfer(Page& page, int command) {
+    PageContext& context = page.Context();
+    TFONTVal& font = context.status.FONT;
+    const TransferTarget target = TargetOf(command);
+    std::string& storedPath = font.*target.path;
+    const std::string filter = std::string(FontTargetName(target.target)) + " (*.bin)|*.bin";
+    const auto choice =
+        context.dialogs.Run(context.ui, DialogId::kOpen, {filter, 1, "bin", ".bin"}, storedPath);
+    if (!choice) {
+        return -1;
+    }
+    const int result = TransferFont(context.ui, page.Buffer(), target.target, choice->path,
+                                    FontOffsetsOf(font), true);
+    if (result >= 0) {
+        storedPath = choice->path;
+    }
+    return result;
+}
 
 PageDescription FontPageDescription() {
     PageDescription page;
     page.kind = kFontPage;
     page.facts = *FactsOf(kFontPage);
-    page.bitmapWidth = 10;
-    page.bitmapHeight = 14;
+    page.bitmapWidth = kGlyphWidth;
+    page.bitmapHeight = kGlyphHeight;
     page.paths = [](TAppliStatus& status) {
         return PagePaths{&status.FONT.BinPath, &status.FONT.BmpPath, nullptr};
+    };
+    // Glyphs are always shown with the four fixed shades; a bitmap's own colours are not kept.
+    page.drawEntry = [](const GameBuffer& buffer, int entry, int, common::Bitmap& working) {
+        const std::int32_t record = GlyphRecord(buffer, entry);
+        SizeWorkingBitmap(working, kGlyphWidth, kGlyphHeight);
+        FontGlyphToBitmap(buffer.data() + record, working);
+        const auto palette = FontPalette();
+        common::PaletteToBitmap(common::kDepth4Bit, palette.data(), working);
+    };
+    page.storeEntry = [](const common::Bitmap& working, GameBuffer& buffer, int entry, int) {
+        BitmapToFontGlyph(working, buffer.data() + GlyphRecord(buffer, entry));
     };
     page.importPrefix = [](const common::Bitmap&) { return std::string("10x14 "); };
     page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
         return AspectPlacement(112, 16, adjustAspect);
     };
+    // The offsets come from the settings, which are read just before the reset.
+    page.onReset = [](Page& font) { ValidateFontOffsets(font.Context().status.FONT); };
     page.commandCaptions = {"FONT [PS1]WORLD.BINの書き換え(&W)...",
                             "FONT [PS1]BATTLE.BINの書き換え(&B)...",
                             "FONT [PSP]BOOT.BINの書き換え(&E)..."};
-    // The glyph codec (drawEntry, storeEntry), the start-up steps (onReset: the fixed palette
-    // and the offsets' check) and the transfers (runCommand) come with the page's own rules.
+    page.runCommand = [](Page& font, int command) { RunFontTransfer(font, command); };
     return page;
 }
 

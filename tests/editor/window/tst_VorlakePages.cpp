@@ -1,0 +1,245 @@
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "common/BmpFile.h"
+#include "common/GameBmp.h"
+#include "common/UserInteraction.h"
+#include "editor/window/Appearance.h"
+#include "editor/window/ImageControl.h"
+#include "editor/window/TfrmMain.h"
+#include "tests/editor/core/SyntheticFiles.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
+
+using editor::TfrmMain;
+using testing_support::ReadBytes;
+using testing_support::ScriptedInteraction;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+QRgb ShownColor(std::uint16_t consoleColor) {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    common::ConsoleColorToRgb(consoleColor, red, green, blue);
+    return qRgb(red, green, blue);
+}
+
+std::uint16_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+}
+
+}  // namespace
+
+// Each of the WLDFACE, EVTFACE and FONT pages walked once through the window: open, choose,
+// export, import, save, with the dialogs answered by script.
+class VorlakePages : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDir> dir_;
+    std::unique_ptr<ScriptedInteraction> ui_;
+    std::unique_ptr<TfrmMain> window_;
+
+    void Start() {
+        window_ = std::make_unique<TfrmMain>(
+            *ui_, editor::EditorPaths{dir_->File("Vorlake.ini"), dir_->File("")});
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    template <typename T>
+    T* Child(const char* name) const {
+        T* child = window_->findChild<T*>(QString::fromLatin1(name));
+        if (!child) {
+            qFatal("no child %s", name);
+        }
+        return child;
+    }
+    void Trigger(const char* action) { Child<QAction>(action)->trigger(); }
+    void QueueOpen(const std::string& path) { ui_->QueueOpenChoice(common::FileChoice{path, 1}); }
+    void QueueSave(const std::string& path) { ui_->QueueSaveChoice(common::FileChoice{path, 1}); }
+    QImage TabImage(int index) const {
+        const QIcon icon = window_->PageControl()->tabIcon(index);
+        return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage();
+    }
+    const std::vector<std::uint8_t>& Buffer(int kind) const {
+        return window_->Core().GetPage(kind).Buffer();
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<TempDir>();
+        ui_ = std::make_unique<ScriptedInteraction>();
+    }
+    void cleanup() {
+        window_.reset();
+        ui_.reset();
+        dir_.reset();
+    }
+
+    void wldfacePage() {
+        const std::string wldf = dir_->File("WLDFACE.BIN");
+        const auto original = editor_test::PatternedBytes(131072, 21);
+        WriteBytes(wldf, original);
+        Start();
+        QueueOpen(wldf);
+        QTest::keyClick(window_.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(window_->PageControl()->currentIndex(), 1);
+        QCOMPARE(TabImage(1), editor::DocumentSymbol(false).toImage());
+        auto* image = Child<editor::ImageControl>("imgWLDF_Face");
+        QCOMPARE(image->Picture().size(), QSize(32, 48));
+        QCOMPARE(image->geometry(), QRect(36, 24, 64, 96));
+
+        // Entry 70 under "パレット2" shows additional slot 1.
+        auto* combo = Child<QComboBox>("cboWLDF_Num");
+        combo->setCurrentIndex(70);
+        const auto buttons = Child<QGroupBox>("rdgWLDF_Pal")->findChildren<QRadioButton*>();
+        QCOMPARE(buttons.size(), 3);
+        QVERIFY(buttons[1]->isEnabled());
+        buttons[1]->click();
+        const std::size_t entry70 = original[51296] & 0x0F;  // entry 70's top-left pixel
+        QCOMPARE(image->Picture().pixelColor(0, 0).rgb(),
+                 ShownColor(WordAt(original, 64928 + 2 * entry70)));
+
+        // Export, then import an edited picture.
+        const std::string out = dir_->File("face70.bmp");
+        QueueSave(out);
+        Trigger("actWLDF_SaveBmpFile");
+        common::Bitmap exported;
+        QVERIFY(common::LoadBmpFile(out, exported).ok());
+        QCOMPARE(exported.Width(), 32);
+        const std::string edited = dir_->File("edited.bmp");
+        editor_test::WriteTestBmp(edited, 32, 48);
+        QueueOpen(edited);
+        Trigger("actWLDF_LoadBmpFile");
+        QCOMPARE(ui_->OpenRequests().back().filter,
+                 std::string("32x48 16色 ビットマップ (*.bmp)|*.bmp"));
+        QCOMPARE(TabImage(1), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(WordAt(Buffer(editor::kWldfPage), 64928 + 2 * 3), editor_test::TestColor(3));
+        QCOMPARE(image->Picture().pixelColor(5, 7).rgb(),
+                 ShownColor(editor_test::TestColor(editor_test::TestPixel(5, 7))));
+
+        // A palette file saved from the selected palette.
+        const std::string pal = dir_->File("face70.pal");
+        QueueSave(pal);
+        Trigger("actWLDF_SavePalFile");
+        QCOMPARE(ReadBytes(pal).size(), std::size_t{88});
+
+        Trigger("actWLDF_SaveBinFile");
+        QVERIFY(ReadBytes(wldf) == Buffer(editor::kWldfPage));
+        QCOMPARE(TabImage(1), editor::DocumentSymbol(false).toImage());
+        QVERIFY(ui_->Messages().empty());
+    }
+
+    void evtfacePage() {
+        const std::string evtf = dir_->File("EVTFACE.BIN");
+        const auto original = editor_test::PatternedBytes(65536, 22);
+        WriteBytes(evtf, original);
+        Start();
+        QueueOpen(evtf);
+        Trigger("actEVTF_LoadBinFile");
+        QCOMPARE(window_->PageControl()->currentIndex(), 2);
+        auto* combo = Child<QComboBox>("cboEVTF_Num");
+        QCOMPARE(combo->itemText(63), QStringLiteral("07-08"));
+        combo->setCurrentIndex(9);
+        auto* image = Child<editor::ImageControl>("imgEVTF_Face");
+        QCOMPARE(image->Picture().size(), QSize(32, 48));
+        const std::size_t face9 = original[8960] & 0x0F;  // face 9's top-left pixel
+        QCOMPARE(image->Picture().pixelColor(0, 0).rgb(),
+                 ShownColor(WordAt(original, 14368 + 2 * face9)));
+
+        const std::string out = dir_->File("face9.bmp");
+        QueueSave(out);
+        Trigger("actEVTF_SaveBmpFile");
+        QVERIFY(QFileInfo::exists(QString::fromStdString(out)));
+        const std::string edited = dir_->File("edited.bmp");
+        editor_test::WriteTestBmp(edited, 32, 48);
+        QueueOpen(edited);
+        Trigger("actEVTF_LoadBmpFile");
+        QCOMPARE(TabImage(2), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(WordAt(Buffer(editor::kEvtfPage), 14368), editor_test::TestColor(0));
+
+        Trigger("actEVTF_SaveBinFile");
+        const auto saved = ReadBytes(evtf);
+        QVERIFY(saved == Buffer(editor::kEvtfPage));
+        // The part of each block the editor does not interpret is as it was read.
+        QVERIFY(std::equal(saved.begin() + 6400, saved.begin() + 8192, original.begin() + 6400));
+        QVERIFY(std::equal(saved.begin() + 8192 + 6400, saved.begin() + 16384,
+                           original.begin() + 8192 + 6400));
+        QCOMPARE(TabImage(2), editor::DocumentSymbol(false).toImage());
+        QVERIFY(ui_->Messages().empty());
+    }
+
+    void fontPage() {
+        const std::string font = dir_->File("FONT.BIN");
+        auto original = editor_test::PatternedBytes(77000, 23);
+        original[35 * 5] = 0x1B;
+        WriteBytes(font, original);
+        WriteBytes(dir_->File("HintFONT.txt"), {'x', '\n', 'y', '\n'});
+        Start();
+        QVERIFY(!Child<QAction>("actFONT_SaveBinWFile")->isEnabled());
+        QueueOpen(font);
+        QTest::keyClick(window_.get(), Qt::Key_4, Qt::ControlModifier);
+        QCOMPARE(window_->PageControl()->currentIndex(), 3);
+        QVERIFY(Child<QAction>("actFONT_SaveBinWFile")->isEnabled());
+        auto* image = Child<editor::ImageControl>("imgFONT");
+        QCOMPARE(image->Picture().size(), QSize(10, 14));
+        QCOMPARE(image->geometry(), QRect(28, 16, 80, 112));
+
+        auto* combo = Child<QComboBox>("cboFONT_Num");
+        QCOMPARE(combo->count(), 2200);
+        QCOMPARE(combo->itemText(208), QStringLiteral("D100"));
+        combo->setCurrentIndex(5);
+        QCOMPARE(image->Picture().pixelColor(0, 0).rgb(), qRgb(0, 0, 0));
+        QCOMPARE(image->Picture().pixelColor(1, 0).rgb(), qRgb(255, 255, 255));
+        QCOMPARE(image->Picture().pixelColor(2, 0).rgb(), qRgb(173, 173, 173));
+        QCOMPARE(image->Picture().pixelColor(3, 0).rgb(), qRgb(82, 82, 82));
+
+        // The exchange option rebuilds the list and keeps the selection.
+        combo->setCurrentIndex(1);
+        Trigger("meiFONT_ExchangeItem");
+        QCOMPARE(combo->itemText(1), QStringLiteral("y - 0001"));
+        QCOMPARE(combo->currentIndex(), 1);
+        Trigger("meiFONT_ExchangeItem");
+        QCOMPARE(combo->itemText(1), QStringLiteral("0001 - y"));
+        combo->setCurrentIndex(5);
+
+        // Export and import the glyph unchanged: the font stays byte for byte.
+        const std::string out = dir_->File("glyph5.bmp");
+        QueueSave(out);
+        Trigger("actFONT_SaveBmpFile");
+        QueueOpen(out);
+        Trigger("actFONT_LoadBmpFile");
+        QCOMPARE(ui_->OpenRequests().back().filter,
+                 std::string("10x14 16色 ビットマップ (*.bmp)|*.bmp"));
+        QVERIFY(Buffer(editor::kFontPage) == original);
+        QCOMPARE(TabImage(3), editor::DocumentSymbol(true).toImage());
+
+        // The font goes into a WORLD.BIN; the page keeps its changes.
+        const std::string world = dir_->File("WORLD.BIN");
+        WriteBytes(world, editor_test::PatternedBytes(946848, 24));
+        QueueOpen(world);
+        ui_->QueueAnswer(common::kIdYes);
+        Trigger("actFONT_SaveBinWFile");
+        QCOMPARE(ui_->Messages().back().text,
+                 std::string("WORLD.BIN の内容を更新します。続行しますか？"));
+        const auto written = ReadBytes(world);
+        QVERIFY(std::equal(original.begin(), original.end(), written.begin() + 379624));
+        QCOMPARE(TabImage(3), editor::DocumentSymbol(true).toImage());
+
+        Trigger("actFONT_SaveBinFile");
+        QVERIFY(ReadBytes(font) == original);
+        QCOMPARE(TabImage(3), editor::DocumentSymbol(false).toImage());
+        QCOMPARE(ui_->Messages().size(), std::size_t{1});
+    }
+};
+
+QTEST_MAIN(VorlakePages)
+#include "tst_VorlakePages.moc"
