@@ -1,19 +1,21 @@
 # Entry points for a fresh Debian 12 machine (run as root, or with sudo available).
 #   make run   installs what is missing, builds and starts Vorlake
 #   make test  installs what is missing, builds and runs every test, then again under ASan+UBSan
+#   make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (600)
+#   make fuzz-smoke  the same for 30 seconds each, as CI does
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev clang fonts-ipafont-gothic xvfb xauth
+	libbenchmark-dev clang libclang-rt-14-dev fonts-ipafont-gothic xvfb xauth
 
-.PHONY: deps build run run-viewer test test-default test-asan fuzz bench clean
+.PHONY: deps build run run-viewer test test-default test-asan fuzz fuzz-build fuzz-smoke bench clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 		echo "Installing:" $$missing; \
 		$(SUDO) apt-get update && \
-		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
 
 build: deps
@@ -36,13 +38,32 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-fuzz: deps
+# Only the fuzz targets and what they link are built here; the tests have their own builds.
+fuzz-build: deps
 	cmake --preset fuzz -G Ninja
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz --target fuzz-targets -j $(JOBS)
+
+fuzz: fuzz-build
 	./fuzz/run_all.sh build/fuzz $${FUZZ_SECONDS:-600}
+
+fuzz-smoke: fuzz-build
+	./fuzz/run_all.sh build/fuzz $${FUZZ_SECONDS:-30}
 
 bench: build
 	./bench/run_all.sh build/default
 
 clean:
 	rm -rf build
+
+# Synthetic game files in build/samples/ for trying the programs without the game's own.
+.PHONY: samples
+samples: build
+	mkdir -p build/samples
+	./build/default/editor/vorlake-cli sample unit build/samples/UNIT.BIN
+	./build/default/editor/vorlake-cli sample wldface build/samples/WLDFACE.BIN
+	./build/default/editor/vorlake-cli sample evtface build/samples/EVTFACE.BIN
+	./build/default/editor/vorlake-cli sample font build/samples/FONT.BIN
+	./build/default/editor/vorlake-cli sample world build/samples/WORLD.BIN
+	./build/default/editor/vorlake-cli sample boot build/samples/BOOT.BIN
+	./build/default/viewer/quindle-cli sample battle build/samples/BATTLE.BIN
+	./build/default/viewer/quindle-cli sample evtchr build/samples/EVTCHR.BIN

@@ -15,12 +15,14 @@ namespace {
 // A settings file is a few kilobytes; anything far larger is not one and is not read.
 constexpr std::int64_t kMaxFileSize = 16 * 1024 * 1024;
 
+// A carriage return at either end counts as a blank: files that went through two conversions of
+// their line ends carry stray ones, and a line must read the same after the file is saved.
 std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
+    const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) {
         return {};
     }
-    const auto last = text.find_last_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
 }
 
@@ -127,15 +129,20 @@ std::string OneLine(const std::string& value) {
 void IniFile::LoadFromText(std::string_view text) {
     preamble_.clear();
     sections_.clear();
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
-    }
     while (!text.empty()) {
         const auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.ends_with('\r')) {
+        while (line.ends_with('\r')) {
             line.remove_suffix(1);
+        }
+        // Byte-order marks belong to the first line that holds anything; blank lines are not
+        // written back, so marks are dropped wherever they stand before it. A second mark comes
+        // from an editor that added its own.
+        if (preamble_.empty() && sections_.empty()) {
+            while (line.starts_with("\xEF\xBB\xBF")) {
+                line.remove_prefix(3);
+            }
         }
         const std::string_view trimmed = Trim(line);
         if (trimmed.empty()) {

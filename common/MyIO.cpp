@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/BmpFile.h"
+#include "common/FileFaults.h"
 #include "common/Paths.h"
 #include "common/Platform.h"
 #include "common/SafeWrite.h"
@@ -125,7 +126,10 @@ int WriteWholeFile(UserInteraction& ui, const std::string& path, const std::uint
 int LoadFileExact(UserInteraction& ui, const std::string& path, std::uint8_t* destination,
                   std::int32_t expectedSize) {
     const auto stagingSize = static_cast<std::size_t>(expectedSize > 0 ? expectedSize : 0);
-    std::unique_ptr<std::uint8_t[]> staging(new (std::nothrow) std::uint8_t[stagingSize]());
+    std::unique_ptr<std::uint8_t[]> staging;
+    if (!os::InjectedFailure(os::FileCall::kStagingCopy)) {
+        staging.reset(new (std::nothrow) std::uint8_t[stagingSize]());
+    }
     if (!staging) {
         ui.ShowMessageBox(kNoMemory, kError);
         return -1;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <vector>
 
+#include "common/FileFaults.h"
 #include "common/Platform.h"
 
 namespace common::os {
@@ -31,6 +32,10 @@ int ToFd(std::intptr_t handle) {
 // The read-only bit stands for "the owner may not write"; the mode sits in bits 16-31 so that
 // writing the word back gives the file exactly the permissions it had.
 bool ReadAttributes(const std::filesystem::path& path, std::uint32_t& word) {
+    if (InjectedFailure(FileCall::kReadAttributes, path)) {
+        errno = EIO;
+        return false;
+    }
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         return false;
@@ -42,6 +47,10 @@ bool ReadAttributes(const std::filesystem::path& path, std::uint32_t& word) {
 }
 
 bool WriteAttributes(const std::filesystem::path& path, std::uint32_t word) {
+    if (InjectedFailure(FileCall::kWriteAttributes, path)) {
+        errno = EIO;
+        return false;
+    }
     mode_t base = static_cast<mode_t>(word >> 16) & kModeBits;
     if ((word & kModeRecorded) == 0) {
         // A word made up by a caller rather than read from a file: work on the current mode.
@@ -61,11 +70,17 @@ bool WriteAttributes(const std::filesystem::path& path, std::uint32_t word) {
 }
 
 bool CopyOwner(const std::filesystem::path& from, const std::filesystem::path& to) {
-    struct stat info {};
-    if (::stat(from.c_str(), &info) != 0) {
+    struct stat source {};
+    struct stat target {};
+    if (::stat(from.c_str(), &source) != 0 || ::stat(to.c_str(), &target) != 0) {
         return false;
     }
-    return ::chown(to.c_str(), info.st_uid, info.st_gid) == 0;
+    // Most saves are of one's own files; a chown that changes nothing still costs a write of
+    // the file's metadata.
+    if (source.st_uid == target.st_uid && source.st_gid == target.st_gid) {
+        return true;
+    }
+    return ::chown(to.c_str(), source.st_uid, source.st_gid) == 0;
 }
 
 File::~File() {
@@ -74,6 +89,10 @@ File::~File() {
 
 bool File::Open(const std::filesystem::path& path, OpenMode mode) {
     Close();
+    if (InjectedFailure(FileCall::kOpen, path)) {
+        errno = EIO;
+        return false;
+    }
     // O_NONBLOCK keeps a FIFO from hanging the open; only regular files are accepted below.
     int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     int lock = LOCK_EX;
@@ -140,6 +159,7 @@ std::int64_t File::Read(void* buffer, std::int64_t count) {
     if (!IsOpen() || count < 0) {
         return -1;
     }
+    count = std::min(count, InjectedLimit(FileCall::kRead, count));
     auto* bytes = static_cast<char*>(buffer);
     std::int64_t done = 0;
     while (done < count) {
@@ -160,6 +180,7 @@ std::int64_t File::Write(const void* buffer, std::int64_t count) {
     if (!IsOpen() || count < 0) {
         return -1;
     }
+    count = std::min(count, InjectedLimit(FileCall::kWrite, count));
     const auto* bytes = static_cast<const char*>(buffer);
     std::int64_t done = 0;
     while (done < count) {
@@ -177,7 +198,7 @@ std::int64_t File::Write(const void* buffer, std::int64_t count) {
 }
 
 bool File::Sync() {
-    if (!IsOpen()) {
+    if (!IsOpen() || InjectedFailure(FileCall::kSync)) {
         return false;
     }
     int result = -1;
@@ -194,10 +215,14 @@ bool File::Close() {
     // The descriptor is gone even when close reports an error; retrying could close another.
     const int result = ::close(ToFd(handle_));
     handle_ = kInvalid;
-    return result == 0 || errno == EINTR;
+    return (result == 0 || errno == EINTR) && !InjectedFailure(FileCall::kClose);
 }
 
 bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target) {
+    if (InjectedFailure(FileCall::kReplace, target)) {
+        errno = EIO;
+        return false;
+    }
     if (::rename(source.c_str(), target.c_str()) != 0) {
         return false;
     }

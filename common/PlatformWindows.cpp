@@ -15,6 +15,7 @@
 #include <climits>
 #include <vector>
 
+#include "common/FileFaults.h"
 #include "common/Platform.h"
 
 namespace common::os {
@@ -38,6 +39,10 @@ HANDLE ToHandle(std::intptr_t handle) {
 }  // namespace
 
 bool ReadAttributes(const std::filesystem::path& path, std::uint32_t& word) {
+    if (InjectedFailure(FileCall::kReadAttributes, path)) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return false;
@@ -47,6 +52,10 @@ bool ReadAttributes(const std::filesystem::path& path, std::uint32_t& word) {
 }
 
 bool WriteAttributes(const std::filesystem::path& path, std::uint32_t word) {
+    if (InjectedFailure(FileCall::kWriteAttributes, path)) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     DWORD attributes = static_cast<DWORD>(word) & kSettable;
     if (attributes == 0) {
         attributes = FILE_ATTRIBUTE_NORMAL;
@@ -67,6 +76,10 @@ File::~File() {
 
 bool File::Open(const std::filesystem::path& path, OpenMode mode) {
     Close();
+    if (InjectedFailure(FileCall::kOpen, path)) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     DWORD access = GENERIC_READ | GENERIC_WRITE;
     DWORD disposition = OPEN_EXISTING;
     switch (mode) {
@@ -114,6 +127,7 @@ std::int64_t File::Read(void* buffer, std::int64_t count) {
     if (!IsOpen() || count < 0) {
         return -1;
     }
+    count = std::min(count, InjectedLimit(FileCall::kRead, count));
     auto* bytes = static_cast<char*>(buffer);
     std::int64_t done = 0;
     while (done < count) {
@@ -131,6 +145,7 @@ std::int64_t File::Write(const void* buffer, std::int64_t count) {
     if (!IsOpen() || count < 0) {
         return -1;
     }
+    count = std::min(count, InjectedLimit(FileCall::kWrite, count));
     const auto* bytes = static_cast<const char*>(buffer);
     std::int64_t done = 0;
     while (done < count) {
@@ -145,7 +160,8 @@ std::int64_t File::Write(const void* buffer, std::int64_t count) {
 }
 
 bool File::Sync() {
-    return IsOpen() && ::FlushFileBuffers(ToHandle(handle_)) != 0;
+    return IsOpen() && !InjectedFailure(FileCall::kSync) &&
+           ::FlushFileBuffers(ToHandle(handle_)) != 0;
 }
 
 bool File::Close() {
@@ -154,10 +170,14 @@ bool File::Close() {
     }
     const BOOL closed = ::CloseHandle(ToHandle(handle_));
     handle_ = kInvalid;
-    return closed != 0;
+    return closed != 0 && !InjectedFailure(FileCall::kClose);
 }
 
 bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target) {
+    if (InjectedFailure(FileCall::kReplace, target)) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     return ::MoveFileExW(source.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

@@ -169,6 +169,35 @@ TEST(IniFile, KeepsAValueOnOneLine) {
     EXPECT_EQ(again.ReadString("USER_DATA_UNIT", "INJECTED", "none"), "none");
 }
 
+// Inputs the fuzzer found: stray carriage returns and a second byte-order mark made a line read
+// differently once the file had been saved and loaded again.
+TEST(IniFile, ReadsTheSameAfterASaveWhateverTheLineEnds) {
+    struct Case {
+        const char* text;
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"\r\r", "A", "k", ""},
+        {"[A]\nk=v\r\r\n", "A", "k", "v"},
+        {"[A]\r\r\nk=v\r \n", "A", "k", "v"},
+        {"; note\r\r\n[A]\nk=1", "A", "k", "1"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[WINDOW]\nMAIN_TOP=7\n", "WINDOW", "MAIN_TOP", "7"},
+        {"\n\xEF\xBB\xBF\n[A]\r\nk=2", "A", "k", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        IniFile ini;
+        ini.LoadFromText(c.text);
+        EXPECT_EQ(ini.ReadString(c.section, c.key, ""), c.value);
+        IniFile again;
+        again.LoadFromText(ini.ToText());
+        EXPECT_EQ(again.ReadString(c.section, c.key, ""), c.value);
+        EXPECT_EQ(again.ToText(), ini.ToText());
+    }
+}
+
 TEST(IniFile, SavesAndLoadsAFile) {
     TempDir dir;
     const std::string path = dir.File("Vorlake.ini");

@@ -8,6 +8,11 @@
 
 #include "tests/support/TempDir.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,6 +130,27 @@ TEST(ReplaceFile, PutsTheNewFileInTheOldOnesPlace) {
     EXPECT_FALSE(common::os::ReplaceFile(dir.Path() / "missing", target));
     EXPECT_EQ(ReadBytes(target.string()), (std::vector<std::uint8_t>{9, 9}));
 }
+
+#ifndef _WIN32
+// Root saving someone else's file must leave it theirs.
+TEST(CopyOwner, GivesTheNewFileTheOwnerOfTheOldOne) {
+    TempDir dir;
+    const fs::path old = dir.Path() / "old";
+    const fs::path fresh = dir.Path() / "new";
+    WriteBytes(dir.File("old"), {1});
+    WriteBytes(dir.File("new"), {2});
+    EXPECT_TRUE(common::os::CopyOwner(old, fresh));  // the same owner already
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file away";
+    }
+    ASSERT_EQ(::chown(old.c_str(), 4321, 4322), 0);
+    EXPECT_TRUE(common::os::CopyOwner(old, fresh));
+    struct stat info {};
+    ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+}
+#endif
 
 TEST(DecodeCp932, TurnsShiftJisIntoUtf8) {
     EXPECT_EQ(common::os::DecodeCp932("\x93\xFA\x96\x7B"), "日本");

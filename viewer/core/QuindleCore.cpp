@@ -120,6 +120,12 @@ void QuindleCore::Button1Click() {
     UpdateBlockList();
 }
 
+void QuindleCore::UseBattleTables(const BattleTables& tables) {
+    tables_ = tables;
+    status_.BattleLoaded = true;
+    UpdateBlockList();
+}
+
 void QuindleCore::Button2Click() {
     const auto path = OpenBinDialog(kChrName);
     if (!path) {

@@ -46,6 +46,9 @@ public:
     void btnLoadBmpClick();
     void btnSaveBmpClick();
     void btnSaveBinClick();
+    // Tables that come from elsewhere than the BATTLE.BIN dialog, taken as if that file had been
+    // read: the command-line tool works on sheets without one, whose shapes then draw nothing.
+    void UseBattleTables(const BattleTables& tables);
 
     // The file dialogs; nothing when the user cancels.
     std::optional<std::string> OpenBinDialog(const std::string& fileName);

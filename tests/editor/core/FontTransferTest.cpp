@@ -17,10 +17,7 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 
-#if __has_include("tests/support/ScopedFaults.h")
 #include "tests/support/ScopedFaults.h"
-#define VQ_HAVE_SCOPED_FAULTS 1
-#endif
 
 namespace editor_test {
 namespace {
@@ -215,7 +212,6 @@ TEST_F(FontTransfer, AFontOrOffsetsThatCannotFitAreAnInternalError) {
     EXPECT_EQ(ReadBytes(path), before);
 }
 
-#ifdef VQ_HAVE_SCOPED_FAULTS
 TEST_F(FontTransfer, AFailedReadOrReplacementLeavesBothPlacesAsTheyWere) {
     using Call = common::os::FileCall;
     struct Case {
@@ -246,7 +242,6 @@ TEST_F(FontTransfer, AFailedReadOrReplacementLeavesBothPlacesAsTheyWere) {
         ui.ClearMessages();
     }
 }
-#endif
 
 // The three actions of the FONT page around the transfer.
 class FontTransferAction : public EditorFixture {

@@ -1,0 +1,126 @@
+// Every entry of a page at once, one bitmap per entry named by the entry's label.
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "common/GeneralError.h"
+#include "common/Paths.h"
+#include "editor/cli/Commands.h"
+#include "editor/cli/EditorSession.h"
+#include "editor/cli/PageArgs.h"
+#include "editor/core/EntryLabel.h"
+
+namespace editor {
+
+namespace {
+
+std::string EntryFile(const std::string& dir, int entry, PageKind page) {
+    return common::FromFsPath(common::ToFsPath(dir) / (EntryLabel(entry, page) + ".bmp"));
+}
+
+std::string Bitmaps(int count) {
+    return std::to_string(count) + (count == 1 ? " bitmap" : " bitmaps");
+}
+
+std::string SkippedNote(int skipped, PageKind page, int palette) {
+    if (skipped == 0) {
+        return {};
+    }
+    return ", " + std::to_string(skipped) + " skipped (their entries do not offer " +
+           PaletteCaption(page, palette) + ")";
+}
+
+}  // namespace
+
+int RunExportAll(const common::CommandArgs& args, common::ToolContext& context) {
+    const PageKind page = ParsePageName(args.positional[0]);
+    const int palette = ParsePaletteChoice(args, page);
+    const std::string& dir = args.positional[2];
+
+    EditorSession session(context.err, context.exeDir);
+    if (!session.Open(page, args.positional[1])) {
+        return common::kExitRefused;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(common::ToFsPath(dir), error);
+    if (error) {
+        context.err << "vorlake-cli: the folder " << dir << " cannot be created\n";
+        return common::kExitRefused;
+    }
+    int written = 0;
+    int skipped = 0;
+    for (int entry = 0; entry < FactsOf(page)->entryCount; ++entry) {
+        if (!session.ChooseEntry(entry)) {
+            return common::kExitRefused;
+        }
+        if (!session.Offers(palette)) {
+            ++skipped;
+            continue;
+        }
+        if (!session.ChoosePalette(palette) || !session.ExportBitmap(EntryFile(dir, entry, page))) {
+            return common::kExitRefused;
+        }
+        ++written;
+    }
+    context.out << Bitmaps(written) << " written to " << dir << SkippedNote(skipped, page, palette)
+                << '\n';
+    return common::kExitDone;
+}
+
+int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) {
+    const PageKind page = ParsePageName(args.positional[0]);
+    const int palette = ParsePaletteChoice(args, page);
+    const std::string& dir = args.positional[2];
+
+    EditorSession session(context.err, context.exeDir);
+    if (!session.Open(page, args.positional[1])) {
+        return common::kExitRefused;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(common::ToFsPath(dir), error)) {
+        context.err << "vorlake-cli: " << dir << " is not a folder\n";
+        return common::kExitRefused;
+    }
+    // The imports go into the game file held in memory; it is written only when every present
+    // file has been accepted.
+    int imported = 0;
+    int skipped = 0;
+    for (int entry = 0; entry < FactsOf(page)->entryCount; ++entry) {
+        const std::string file = EntryFile(dir, entry, page);
+        if (!std::filesystem::is_regular_file(common::ToFsPath(file), error)) {
+            continue;
+        }
+        if (!session.ChooseEntry(entry)) {
+            return common::kExitRefused;
+        }
+        if (!session.Offers(palette)) {
+            ++skipped;
+            continue;
+        }
+        bool accepted = false;
+        try {
+            accepted = session.ChoosePalette(palette) && session.ImportBitmap(file);
+        } catch (const common::GeneralError& damaged) {
+            context.err << damaged.what() << '\n';
+        }
+        if (!accepted) {
+            context.err << "vorlake-cli: " << file << " was refused; nothing written\n";
+            return common::kExitRefused;
+        }
+        ++imported;
+    }
+    if (imported == 0) {
+        context.err << "vorlake-cli: " << dir << " holds no bitmap named after an entry (such as "
+                    << EntryLabel(0, page) << ".bmp); nothing written\n";
+        return common::kExitRefused;
+    }
+    if (!session.Save(args.Value("--output"))) {
+        return common::kExitRefused;
+    }
+    context.out << Bitmaps(imported) << " imported from " << dir
+                << SkippedNote(skipped, page, palette) << '\n';
+    return common::kExitDone;
+}
+
+}  // namespace editor

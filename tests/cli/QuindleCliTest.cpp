@@ -1,0 +1,238 @@
+// quindle-cli: the viewer's block list, sheet export and import, and shape rendering.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/GameBmp.h"
+#include "tests/cli/CliFixture.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "viewer/core/EvtChrFile.h"
+#include "viewer/core/GameShp.h"
+#include "viewer/core/QuindleCore.h"
+
+namespace cli_test {
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+class QuindleCli : public CliFixture {
+protected:
+    std::string evtChr = QuindleSample("evtchr");
+    std::string battle = QuindleSample("battle");
+};
+
+TEST_F(QuindleCli, HelpAndUsageErrors) {
+    EXPECT_EQ(Quindle({"--help"}).status, 0);
+    for (const std::string command : {"list", "export", "import", "render", "sample"}) {
+        const Outcome help = Quindle({command, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind("Usage: quindle-cli " + command + " ", 0), 0u) << help.out;
+    }
+    const std::string out = File("out.bmp");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{}, "Usage: quindle-cli COMMAND"},
+        {{"show", evtChr}, "unknown command"},
+        {{"export", evtChr, "150", out}, "from 0 to 149"},
+        {{"export", evtChr, "0", out, "--palette", "16"}, "from 0 to 15"},
+        {{"export", evtChr, "0"}, "export takes 3 arguments, not 2"},
+        {{"render", battle, evtChr, "0", "C8", out}, "SHAPE \"C8\""},
+        {{"render", battle, evtChr, "0", "D2", out, "--view=1"}, "takes no value"},
+        {{"sample", "unit", out}, "unknown sample \"unit\""},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Quindle(c.args);
+        EXPECT_EQ(run.status, 2) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Usage: quindle-cli"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(QuindleCli, SamplesHaveTheGameSizesAndPlausibleTables) {
+    EXPECT_EQ(ReadBytes(evtChr).size(), 3u * 30720u);
+    EXPECT_EQ(ReadBytes(battle).size(), 1388788u);
+    viewer::BattleTables tables;
+    ASSERT_EQ(viewer::LoadBattleTables(battle, tables), 0);
+    EXPECT_EQ(tables.ShpAngles[8], 90.0f);
+    EXPECT_EQ(tables.ShpAngles[31], 348.75f);
+    EXPECT_EQ(tables.ShpSizes[0], (viewer::ShpSize{32, 32}));
+    EXPECT_EQ(tables.ShpSizes[8], (viewer::ShpSize{48, 48}));
+}
+
+TEST_F(QuindleCli, ListShowsEachBlocksShapes) {
+    const Outcome run = Quindle({"list", evtChr});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{"0: D2 D3 D4 D5 D6 D7 D8 D9",
+                                                        "1: D2 D3 D4 D5 D6 D7", "2: D2 D3 D4 D5"}));
+}
+
+TEST_F(QuindleCli, ExportWritesTheSheetUnderThePalette) {
+    const std::string out = File("sheet.bmp");
+    const Outcome run = Quindle({"export", evtChr, "1", out, "--palette", "7"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const common::Bitmap sheet = LoadBitmap(out);
+    ASSERT_EQ(sheet.Format(), common::PixelFormat::k4Bit);
+    ASSERT_EQ(sheet.Width(), 256);
+    ASSERT_EQ(sheet.Height(), 200);
+
+    const auto file = ReadBytes(evtChr);
+    const std::uint8_t* block = file.data() + viewer::BlockBase(1);
+    common::Bitmap expected(common::PixelFormat::k4Bit, 256, 200);
+    common::Image4ToBitmap(block + viewer::kSheetOffset, expected, viewer::kSheetStride);
+    std::uint16_t palette[16];
+    common::ReadConsolePalette(block + viewer::kPaletteOffset + 32 * 7, 16, palette);
+    common::PaletteToBitmap(common::kDepth4Bit, palette, expected);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            ASSERT_EQ(sheet.PixelValue(x, y), expected.PixelValue(x, y)) << x << "," << y;
+        }
+    }
+    common::RgbQuad actualColors[16], expectedColors[16];
+    sheet.GetColorTable(0, 16, actualColors);
+    expected.GetColorTable(0, 16, expectedColors);
+    EXPECT_TRUE(std::equal(actualColors, actualColors + 16, expectedColors));
+}
+
+TEST_F(QuindleCli, ImportOfAnExportLeavesTheFileAsItWas) {
+    const auto before = ReadBytes(evtChr);
+    for (const auto& [block, palette] : {std::pair{"0", "0"}, std::pair{"2", "15"}}) {
+        const std::string sheet = File("sheet.bmp");
+        ASSERT_EQ(Quindle({"export", evtChr, block, sheet, "--palette", palette}).status, 0);
+        const Outcome inPlace = Quindle({"import", evtChr, block, sheet, "--palette", palette});
+        ASSERT_EQ(inPlace.status, 0) << inPlace.err;
+        EXPECT_EQ(ReadBytes(evtChr), before);
+        const std::string copy = File("copy.bin");
+        ASSERT_EQ(Quindle({"import", evtChr, block, sheet, "--palette", palette, "--output", copy})
+                      .status,
+                  0);
+        EXPECT_EQ(ReadBytes(copy), before);
+    }
+}
+
+TEST_F(QuindleCli, ImportChangesTheSheetAndTheChosenPaletteOnly) {
+    const auto before = ReadBytes(evtChr);
+    const std::string picture = File("new.bmp");
+    WriteTestBmp(picture, 300, 220, 4);
+    const std::string output = File("out.bin");
+    const Outcome run =
+        Quindle({"import", evtChr, "1", picture, "--palette", "3", "--output", output});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(evtChr), before);
+    const auto after = ReadBytes(output);
+    ASSERT_EQ(after.size(), before.size());
+    const std::size_t base = static_cast<std::size_t>(viewer::BlockBase(1));
+    const std::size_t sheet = base + viewer::kSheetOffset;
+    const std::size_t palette = base + viewer::kPaletteOffset + 32 * 3;
+    const auto changed = Differences(before, after);
+    EXPECT_FALSE(changed.empty());
+    for (const std::size_t offset : changed) {
+        EXPECT_TRUE((offset >= sheet && offset < sheet + 25600) ||
+                    (offset >= palette && offset < palette + 32))
+            << offset;
+    }
+}
+
+TEST_F(QuindleCli, RefusalsAnswerOneWithTheViewersMessage) {
+    const std::string odd = File("odd.bin");
+    auto bytes = ReadBytes(evtChr);
+    bytes.push_back(0);
+    WriteBytes(odd, bytes);
+    const std::string shortBattle = File("short.bin");
+    auto battleBytes = ReadBytes(battle);
+    battleBytes.pop_back();
+    WriteBytes(shortBattle, battleBytes);
+    const std::string small = File("small.bmp");
+    WriteTestBmp(small, 256, 199);
+    const std::string out = File("out.bmp");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"list", odd}, "処理できません"},
+        {{"export", File("missing.bin"), "0", out}, "処理できません"},
+        {{"export", evtChr, "3", out}, "the file has 3 blocks (0 to 2), not block 3"},
+        {{"import", evtChr, "0", small}, "small.bmp はビットマップサイズが異なります。"},
+        {{"import", evtChr, "0", testing_support::DataFile("24bit.bmp")},
+         "24bit.bmp は16色ビットマップではありません。"},
+        {{"import", evtChr, "0", File("none.bmp")}, "none.bmp にアクセスできません。"},
+        {{"render", shortBattle, evtChr, "0", "D2", out}, "BATTLE.BIN 読込失敗"},
+        {{"render", battle, evtChr, "2", "D6", out}, "block 2 has the shapes D2 to D5, not D6"},
+    };
+    const auto before = ReadBytes(evtChr);
+    for (const Case& c : cases) {
+        const Outcome run = Quindle(c.args);
+        EXPECT_EQ(run.status, 1) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadBytes(evtChr), before);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(QuindleCli, RenderComposesTheShapeAsTheWindowDoes) {
+    struct Case {
+        int block;
+        int shape;
+        int palette;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 1, 3},  {0, 4, 5}, {0, 5, 1},
+                          {0, 6, 4}, {0, 7, 15}, {1, 5, 2}, {2, 3, 9}};
+    for (const Case& c : cases) {
+        const std::string label = viewer::ShapeLabel(c.shape);
+        SCOPED_TRACE(std::to_string(c.block) + " " + label);
+        testing_support::ScriptedInteraction ui;
+        viewer::QuindleCore core(ui);
+        ui.QueueOpenChoice(common::FileChoice{battle, 1});
+        core.Button1Click();
+        ui.QueueOpenChoice(common::FileChoice{evtChr, 1});
+        core.Button2Click();
+        core.cboBlock_NumChange(c.block);
+        core.cboPal_NumChange(c.palette);
+        core.cboShp_NumChange(c.shape);
+        ASSERT_TRUE(ui.Messages().empty());
+
+        for (const bool view : {false, true}) {
+            const std::string out = File(view ? "view.bmp" : "clip.bmp");
+            std::vector<std::string> args = {
+                "render", battle, evtChr,      std::to_string(c.block),
+                label,    out,    "--palette", std::to_string(c.palette)};
+            if (view) {
+                args.push_back("--view");
+            }
+            const Outcome run = Quindle(args);
+            ASSERT_EQ(run.status, 0) << run.err;
+            const auto file = ReadBytes(out);
+            EXPECT_EQ(file[28], 32);        // bits per pixel
+            EXPECT_EQ(Le32(file, 30), 0u);  // BI_RGB
+            const common::Bitmap written = LoadBitmap(out);
+            const common::Bitmap& expected = view ? core.ViewBitmap() : core.ClipBitmap();
+            ASSERT_EQ(written.Width(), expected.Width());
+            ASSERT_EQ(written.Height(), expected.Height());
+            int differing = 0;
+            int lit = 0;
+            for (int y = 0; y < expected.Height(); ++y) {
+                for (int x = 0; x < expected.Width(); ++x) {
+                    differing += written.PixelColor(x, y) != expected.PixelColor(x, y);
+                    lit += written.PixelColor(x, y) != 0;
+                }
+            }
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(lit, 100);  // the shape shows
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cli_test

@@ -1,0 +1,61 @@
+#include <array>
+
+#include "viewer/cli/Commands.h"
+
+namespace viewer {
+
+namespace {
+
+const std::array<common::CommandInfo, 5>& Commands() {
+    static const std::array<common::CommandInfo, 5> commands = {{
+        {"list",
+         "EVTCHR.BIN",
+         "Prints each block's number and the labels of its shapes: \"0: D2 D3 D4\".\n",
+         {{}, {}},
+         1,
+         RunList},
+        {"export",
+         "EVTCHR.BIN BLOCK OUT.bmp [--palette P]",
+         "Writes the block's 256 x 200 sheet under palette P as a 16-colour bitmap.\n",
+         {{"--palette"}, {}},
+         3,
+         RunExport},
+        {"import",
+         "EVTCHR.BIN BLOCK IN.bmp [--palette P] [--output FILE]",
+         "Imports a 16-colour bitmap of at least 256 x 200 into the block's sheet and its palette\n"
+         "P, then writes EVTCHR.BIN in place, or to FILE.\n",
+         {{"--palette", "--output"}, {}},
+         3,
+         RunImport},
+        {"render",
+         "BATTLE.BIN EVTCHR.BIN BLOCK SHAPE OUT.bmp [--palette P] [--view]",
+         "Writes the shape SHAPE (its label, D2 to F9) of the block as the viewer composes it:\n"
+         "the 80 x 80 clip, or with --view the 256 x 200 sheet with the shape's frames; 32 bits\n"
+         "per pixel.\n",
+         {{"--palette"}, {"--view"}},
+         5,
+         RunRender},
+        {"sample",
+         "evtchr|battle OUT",
+         "Writes a synthetic file for trying the viewer without game files: a few blocks of\n"
+         "labelled sheets with mirrored, rotated and overlapping shapes, or a BATTLE.BIN of the\n"
+         "game's size whose tables hold plausible angles and sizes. Never game data.\n",
+         {{}, {}},
+         2,
+         RunSample},
+    }};
+    return commands;
+}
+
+const char kNotes[] =
+    "BLOCK is the block's number in decimal, from 0; P is a palette from 0 to 15, default 0.\n"
+    "Exit status: 0 done, 1 refused or failed (the reason on standard error), 2 usage error.\n";
+
+}  // namespace
+
+const common::ToolInfo& QuindleCli() {
+    static const common::ToolInfo tool{"quindle-cli", Commands(), kNotes};
+    return tool;
+}
+
+}  // namespace viewer
