@@ -37,7 +37,9 @@ int BitmapToPalette(int depth, const Bitmap& bitmap, std::uint16_t* palette);
 int ShowBitmapCopy(int depth, const Bitmap& bitmap, Bitmap& shown);
 
 // Palette file records.
-constexpr int RiffPalSize(int count) { return 4 * count + 24; }
+constexpr int RiffPalSize(int count) {
+    return 4 * count + 24;
+}
 constexpr int kEdgePalSize = 778;
 
 // 0; -1 count not 16 or 256 (or the record too small).

@@ -10,11 +10,11 @@ enum DialogResult : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 
 // The six looks of the message box. Any other value looks like kError.
 enum MessageKind : int {
-    kInformation = 0,   // OK, information icon
-    kWarning = 1,       // OK, warning icon
-    kSaveQuestion = 2,  // Yes/No/Cancel, warning icon, Cancel default
-    kError = 3,         // OK, error icon
-    kYesNoQuestion = 4, // Yes/No, question icon, No default
+    kInformation = 0,          // OK, information icon
+    kWarning = 1,              // OK, warning icon
+    kSaveQuestion = 2,         // Yes/No/Cancel, warning icon, Cancel default
+    kError = 3,                // OK, error icon
+    kYesNoQuestion = 4,        // Yes/No, question icon, No default
     kYesNoCancelQuestion = 5,  // Yes/No/Cancel, question icon, Cancel default
 };
 
@@ -25,8 +25,8 @@ struct FileDialogRequest {
     int filterIndex = 1;
     std::string defaultExtension;  // without the dot
     std::string initialDirectory;
-    std::string fileName;          // may be a bare name or empty
-    bool previewPicture = false;   // the picture dialogs show a preview of the selected bitmap
+    std::string fileName;         // may be a bare name or empty
+    bool previewPicture = false;  // the picture dialogs show a preview of the selected bitmap
 };
 
 struct FileChoice {
