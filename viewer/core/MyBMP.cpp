@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -40,6 +42,230 @@ std::ptrdiff_t RowOffset(const common::Bitmap& bitmap, std::int64_t row) {
 
 bool Is32Bit(const common::Bitmap& bitmap) {
     return bitmap.Format() == common::PixelFormat::k32Bit;
+}
+
+// The rotation finds the source of target pixel (x, y) from two numerators, each n0 + rowStep * y
+// + step * x, divided by the fixed-point scale with truncation toward zero. As the quotient never
+// falls while the numerator grows, the columns of a row whose source lies inside form one run,
+// and each row works them out rather than testing every pixel against the source's edges. Along
+// the run the source is walked with additions and shifts only.
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return a % b < 0 ? q - 1 : q;
+}
+
+// floor((a + k * da) / b) for k = 0, 1, 2, ... and b > 0, one k after another without dividing.
+class SteppedQuotient {
+public:
+    SteppedQuotient(std::int64_t a, std::int64_t da, std::int64_t b)
+        : b_(b), q_(FloorDiv(a, b)), r_(a - q_ * b), dq_(FloorDiv(da, b)), dr_(da - dq_ * b) {}
+
+    std::int64_t Value() const { return q_; }
+
+    void Next() {
+        q_ += dq_;
+        r_ += dr_;
+        if (r_ >= b_) {
+            r_ -= b_;
+            ++q_;
+        }
+    }
+
+private:
+    std::int64_t b_;
+    std::int64_t q_;
+    std::int64_t r_;  // 0 <= r_ < b_
+    std::int64_t dq_;
+    std::int64_t dr_;
+};
+
+// The smallest numerator whose truncated quotient is q or more: -999,999 already gives 0.
+std::int64_t FirstNumeratorAtLeast(std::int64_t q) {
+    return q > 0 ? q * kFixedPointScale : (q - 1) * kFixedPointScale + 1;
+}
+
+// Along a run a coordinate is base + R / scale, with R the numerator (rounded as truncation
+// wants) less base's scales, kept below 2^32. There R / scale is (R * kMagic) >> kMagicShift, as
+// a compiler divides by a constant, and the product grows by step * kMagic per column: one
+// addition and one shift per coordinate.
+constexpr int kMagicShift = 50;
+constexpr std::uint64_t kMagic =
+    ((std::uint64_t{1} << kMagicShift) + kFixedPointScale - 1) / kFixedPointScale;
+// Exact for every R below 2^32: kMagic's rounding error, R times over, stays below one scale's
+// worth of 2^kMagicShift; and the product fits in 64 bits.
+static_assert((kMagic * kFixedPointScale - (std::uint64_t{1} << kMagicShift)) << 32 <=
+              (std::uint64_t{1} << kMagicShift));
+static_assert(kMagic < (std::uint64_t{1} << 32));
+// Up to this source size the base can be coordinate 0 for every run. Larger sources take the
+// run's smallest coordinate: over at most kMaxRotateTarget columns R then stays below
+// kMaxRotateTarget + 2 scales.
+constexpr std::int64_t kSmallSource = ((std::int64_t{1} << 32) - 1) / kFixedPointScale;
+static_assert(kFixedPointScale * (kMaxRotateTarget + 2) < (std::int64_t{1} << 32));
+// Below zero the truncated n / scale is floor((n + kRoundUp) / scale).
+constexpr std::int64_t kRoundUp = kFixedPointScale - 1;
+
+struct Walk {
+    std::int64_t base = 0;
+    std::uint64_t product = 0;
+    std::uint64_t step = 0;  // modulo 2^64 when the coordinate falls
+    // Added to the product where the numerator changes sign: a rising one stops rounding up,
+    // a falling one starts.
+    std::uint64_t signChange = 0;
+};
+
+constexpr std::int64_t kNoColumn = std::numeric_limits<std::int64_t>::max();
+
+// One source coordinate over the target, row by row: which columns of the row find it inside
+// [0, size), where its numerator changes sign, and the walk along them. With the step per column
+// being s, the column where the numerator crosses threshold t is, with Q = floor((n - t) / |s|),
+// -Q for s > 0 (the first at or above t) and Q + 1 for s < 0 (the first below t).
+class SourceAxis {
+public:
+    SourceAxis(std::int64_t centre, std::int64_t size, std::int64_t n0, std::int64_t rowStep,
+               std::int64_t step)
+        : centre_(centre),
+          smallSource_(size <= kSmallSource),
+          n_(n0),
+          rowStep_(rowStep),
+          step_(step),
+          lo_(FirstNumeratorAtLeast(-centre)),
+          hi_(FirstNumeratorAtLeast(size - centre)),
+          atLo_(n0 - lo_, rowStep, std::max<std::int64_t>(std::abs(step), 1)),
+          atZero_(n0, rowStep, std::max<std::int64_t>(std::abs(step), 1)),
+          atHi_(n0 - hi_, rowStep, std::max<std::int64_t>(std::abs(step), 1)) {}
+
+    // Narrows [first, end) to the columns whose coordinate lies inside the source.
+    void KeepInside(std::int64_t& first, std::int64_t& end) const {
+        if (step_ > 0) {
+            first = std::max(first, -atLo_.Value());
+            end = std::min(end, -atHi_.Value());
+        } else if (step_ < 0) {
+            first = std::max(first, atHi_.Value() + 1);
+            end = std::min(end, atLo_.Value() + 1);
+        } else if (n_ < lo_ || n_ >= hi_) {
+            end = first;
+        }
+    }
+
+    std::int64_t SignChange() const {
+        if (step_ > 0) {
+            return -atZero_.Value();
+        }
+        return step_ < 0 ? atZero_.Value() + 1 : kNoColumn;
+    }
+
+    // The walk over columns [first, last], all inside the source.
+    Walk WalkOver(std::int64_t first, std::int64_t last) const {
+        const std::int64_t nFirst = n_ + step_ * first;
+        const std::int64_t low = smallSource_ ? -centre_
+                                              : std::min(nFirst / kFixedPointScale,
+                                                         (n_ + step_ * last) / kFixedPointScale);
+        const std::int64_t r = nFirst + (nFirst < 0 ? kRoundUp : 0) - low * kFixedPointScale;
+        const std::uint64_t roundUp = kRoundUp * kMagic;
+        return {centre_ + low, static_cast<std::uint64_t>(r) * kMagic,
+                static_cast<std::uint64_t>(step_) * kMagic, step_ > 0 ? 0 - roundUp : roundUp};
+    }
+
+    void NextRow() {
+        n_ += rowStep_;
+        atLo_.Next();
+        atZero_.Next();
+        atHi_.Next();
+    }
+
+private:
+    std::int64_t centre_;
+    bool smallSource_;
+    std::int64_t n_;  // numerator at column 0 of the current row
+    std::int64_t rowStep_;
+    std::int64_t step_;
+    std::int64_t lo_;  // the numerators of coordinates 0 ...
+    std::int64_t hi_;  // ... and size
+    SteppedQuotient atLo_;
+    SteppedQuotient atZero_;
+    SteppedQuotient atHi_;
+};
+
+struct TurnSource {
+    const std::uint8_t* bits = nullptr;
+    std::ptrdiff_t row0 = 0;     // offset of row 0
+    std::ptrdiff_t rowStep = 0;  // from row y to row y + 1
+    std::uint32_t keyPixel = 0;
+};
+
+template <bool kTransparent>
+void TurnPiece(const std::uint8_t* start, std::ptrdiff_t rowStep, std::uint32_t keyPixel,
+               Walk& walkX, Walk& walkY, std::uint8_t* d, std::int64_t count) {
+    std::uint64_t productX = walkX.product;
+    std::uint64_t productY = walkY.product;
+    const std::uint64_t stepX = walkX.step;
+    const std::uint64_t stepY = walkY.step;
+    std::uint8_t* const dEnd = d + count * kPixelBytes;
+#pragma GCC unroll 4
+    for (; d != dEnd; d += kPixelBytes) {
+        const auto row = static_cast<std::ptrdiff_t>(productY >> kMagicShift);
+        const auto column = static_cast<std::ptrdiff_t>(productX >> kMagicShift);
+        const std::uint8_t* rowStart = start + row * rowStep;
+        const std::uint32_t pixel = LoadPixel(rowStart + column * kPixelBytes);
+        if constexpr (kTransparent) {
+            // Sprites have long runs of keyed and of drawn pixels, which branch prediction
+            // follows well; a select would read every target pixel as well.
+            const std::uint32_t colour = pixel & kColorMask;
+            if (colour != keyPixel) {
+                StorePixel(d, colour);
+            }
+        } else {
+            StorePixel(d, pixel);
+        }
+        productX += stepX;
+        productY += stepY;
+    }
+    walkX.product = productX;
+    walkY.product = productY;
+}
+
+// The row's columns [first, end), all with their source inside, in pieces between the columns
+// where a numerator changes sign.
+template <bool kTransparent>
+void TurnRun(const TurnSource& source, const SourceAxis& axisX, const SourceAxis& axisY,
+             std::uint8_t* dstRow, std::int64_t first, std::int64_t end) {
+    Walk walkX = axisX.WalkOver(first, end - 1);
+    Walk walkY = axisY.WalkOver(first, end - 1);
+    // The bases name a pixel of the source.
+    const std::uint8_t* const start = source.bits + source.row0 +
+                                      static_cast<std::ptrdiff_t>(walkY.base) * source.rowStep +
+                                      static_cast<std::ptrdiff_t>(walkX.base) * kPixelBytes;
+    const std::int64_t changeX = axisX.SignChange();
+    const std::int64_t changeY = axisY.SignChange();
+    for (std::int64_t from = first;;) {
+        std::int64_t to = end;
+        for (const std::int64_t change : {changeX, changeY}) {
+            if (change > from && change < to) {
+                to = change;
+            }
+        }
+        TurnPiece<kTransparent>(start, source.rowStep, source.keyPixel, walkX, walkY,
+                                dstRow + from * kPixelBytes, to - from);
+        if (to == end) {
+            return;
+        }
+        if (to == changeX) {
+            walkX.product += walkX.signChange;
+        }
+        if (to == changeY) {
+            walkY.product += walkY.signChange;
+        }
+        from = to;
+    }
+}
+
+void FillWithKey(std::uint8_t* dstRow, const std::vector<std::uint8_t>& keyRow, std::int64_t first,
+                 std::int64_t end) {
+    if (first < end) {
+        std::memcpy(dstRow + first * kPixelBytes, keyRow.data(),
+                    static_cast<std::size_t>((end - first) * kPixelBytes));
+    }
 }
 
 }  // namespace
@@ -130,43 +356,44 @@ int RotateBitmap32(const common::Bitmap& src, int srcCX, int srcCY, float angle,
         return -2;
     }
     const auto [C, S] = RotationFactorsFor(angle);
-    const std::uint32_t keyPixel = KeyToPixel(key);
-    const std::int64_t srcWidth = src.Width();
-    const std::int64_t srcHeight = src.Height();
-
-    // Memory of every source row, worked out once, so the inner loop multiplies nothing.
-    std::vector<const std::uint8_t*> srcRows(static_cast<std::size_t>(srcHeight));
-    for (std::int64_t y = 0; y < srcHeight; ++y) {
-        srcRows[static_cast<std::size_t>(y)] = src.Bits() + RowOffset(src, y);
-    }
-
+    const TurnSource source{src.Bits(), RowOffset(src, 0), RowStep(src), KeyToPixel(key)};
     // The products are kept in 64 bits: the same as 32-bit arithmetic wherever that does not
     // overflow (centres inside a target of at most 1,500 pixels), and defined everywhere else.
     const std::int64_t dx0 = -static_cast<std::int64_t>(dstCX);
-    for (int y = 0; y < dst.Height(); ++y) {
-        const std::int64_t dy = static_cast<std::int64_t>(y) - dstCY;
-        std::int64_t numX = C * dx0 - S * dy;
-        std::int64_t numY = S * dx0 + C * dy;
-        std::uint8_t* d = dst.ScanLine(y);
-        for (int x = 0; x < dst.Width(); ++x, numX += C, numY += S, d += kPixelBytes) {
-            const std::int64_t sx = srcCX + numX / kFixedPointScale;
-            const std::int64_t sy = srcCY + numY / kFixedPointScale;
-            const bool inside = sx >= 0 && sx < srcWidth && sy >= 0 && sy < srcHeight;
-            if (transparent) {
-                if (inside) {
-                    const std::uint32_t pixel =
-                        LoadPixel(srcRows[static_cast<std::size_t>(sy)] + sx * kPixelBytes) &
-                        kColorMask;
-                    if (pixel != keyPixel) {
-                        StorePixel(d, pixel);
-                    }
-                }
-            } else if (inside) {
-                StorePixel(d, LoadPixel(srcRows[static_cast<std::size_t>(sy)] + sx * kPixelBytes));
-            } else {
-                StorePixel(d, keyPixel);
-            }
+    const std::int64_t dy0 = -static_cast<std::int64_t>(dstCY);
+    SourceAxis axisX(srcCX, src.Width(), C * dx0 - S * dy0, -S, C);
+    SourceAxis axisY(srcCY, src.Height(), S * dx0 + C * dy0, C, S);
+
+    const std::int64_t width = dst.Width();
+    // Opaque rows are filled with the key outside the source by copying this row.
+    std::vector<std::uint8_t> keyRow;
+    if (!transparent) {
+        keyRow.resize(static_cast<std::size_t>(width * kPixelBytes));
+        for (std::int64_t x = 0; x < width; ++x) {
+            StorePixel(keyRow.data() + x * kPixelBytes, source.keyPixel);
         }
+    }
+    std::uint8_t* dstRow = dst.Bits() + RowOffset(dst, 0);
+    const std::ptrdiff_t dstRowStep = RowStep(dst);
+    for (int y = 0; y < dst.Height(); ++y, dstRow += dstRowStep, axisX.NextRow(), axisY.NextRow()) {
+        std::int64_t first = 0;
+        std::int64_t end = width;
+        axisX.KeepInside(first, end);
+        axisY.KeepInside(first, end);
+        if (first >= end) {
+            first = end = width;
+        }
+        if (transparent) {
+            if (first < end) {
+                TurnRun<true>(source, axisX, axisY, dstRow, first, end);
+            }
+            continue;
+        }
+        FillWithKey(dstRow, keyRow, 0, first);
+        if (first < end) {
+            TurnRun<false>(source, axisX, axisY, dstRow, first, end);
+        }
+        FillWithKey(dstRow, keyRow, end, width);
     }
     return 0;
 }
