@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "common/qt/ExitAfterFirstPaint.h"
 #include "common/qt/QtInteraction.h"
 #include "editor/window/Appearance.h"
 #include "editor/window/EditorPaths.h"
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vorlake"));
     QApplication::setFont(editor::EditorFont());
     QApplication::setWindowIcon(editor::ProgramIcon());
+    common::ExitAfterFirstPaint exitAfterFirstPaint;
+    exitAfterFirstPaint.Install();
 
     // The title of the application is the caption of every message box.
     common::QtInteraction ui(QStringLiteral("Vorlake"));

@@ -55,21 +55,34 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return a % b < 0 ? q - 1 : q;
 }
 
-// floor((a + k * da) / b) for k = 0, 1, 2, ... and b > 0, one k after another without dividing.
-class SteppedQuotient {
+// floor((n - t) / b) for b > 0 and a numerator n that moves by dn from row to row. The quotient
+// for t = 0 is kept up to date without dividing; those for other thresholds follow from it and
+// its remainder: with -t = whole * b + part, floor((n - t) / b) is floor(n / b) + whole, plus 1
+// when the remainder reaches b - part.
+class RowQuotient {
 public:
-    SteppedQuotient(std::int64_t a, std::int64_t da, std::int64_t b)
-        : b_(b), q_(FloorDiv(a, b)), r_(a - q_ * b), dq_(FloorDiv(da, b)), dr_(da - dq_ * b) {}
+    struct Threshold {
+        std::int64_t whole = 0;
+        std::int64_t carryFrom = 0;
+    };
 
-    std::int64_t Value() const { return q_; }
+    RowQuotient(std::int64_t n, std::int64_t dn, std::int64_t b)
+        : b_(b), q_(FloorDiv(n, b)), r_(n - q_ * b), dq_(FloorDiv(dn, b)), dr_(dn - dq_ * b) {}
 
-    void Next() {
-        q_ += dq_;
+    Threshold For(std::int64_t t) const {
+        const std::int64_t whole = FloorDiv(-t, b_);
+        return {whole, b_ - (-t - whole * b_)};
+    }
+
+    std::int64_t AtZero() const { return q_; }
+    std::int64_t At(const Threshold& t) const { return q_ + t.whole + (r_ >= t.carryFrom); }
+
+    // Without a branch: the carry follows no pattern a predictor could learn.
+    void NextRow() {
         r_ += dr_;
-        if (r_ >= b_) {
-            r_ -= b_;
-            ++q_;
-        }
+        const bool carry = r_ >= b_;
+        q_ += dq_ + carry;
+        r_ -= carry ? b_ : 0;
     }
 
 private:
@@ -106,7 +119,8 @@ static_assert(kFixedPointScale * (kMaxRotateTarget + 2) < (std::int64_t{1} << 32
 constexpr std::int64_t kRoundUp = kFixedPointScale - 1;
 
 struct Walk {
-    std::int64_t base = 0;
+    std::int64_t base = 0;  // the run's smallest coordinate, or 0
+
     std::uint64_t product = 0;
     std::uint64_t step = 0;  // modulo 2^64 when the coordinate falls
     // Added to the product where the numerator changes sign: a rising one stops rounding up,
@@ -131,18 +145,18 @@ public:
           step_(step),
           lo_(FirstNumeratorAtLeast(-centre)),
           hi_(FirstNumeratorAtLeast(size - centre)),
-          atLo_(n0 - lo_, rowStep, std::max<std::int64_t>(std::abs(step), 1)),
-          atZero_(n0, rowStep, std::max<std::int64_t>(std::abs(step), 1)),
-          atHi_(n0 - hi_, rowStep, std::max<std::int64_t>(std::abs(step), 1)) {}
+          quotient_(n0, rowStep, std::max<std::int64_t>(std::abs(step), 1)),
+          atLo_(quotient_.For(lo_)),
+          atHi_(quotient_.For(hi_)) {}
 
     // Narrows [first, end) to the columns whose coordinate lies inside the source.
     void KeepInside(std::int64_t& first, std::int64_t& end) const {
         if (step_ > 0) {
-            first = std::max(first, -atLo_.Value());
-            end = std::min(end, -atHi_.Value());
+            first = std::max(first, -quotient_.At(atLo_));
+            end = std::min(end, -quotient_.At(atHi_));
         } else if (step_ < 0) {
-            first = std::max(first, atHi_.Value() + 1);
-            end = std::min(end, atLo_.Value() + 1);
+            first = std::max(first, quotient_.At(atHi_) + 1);
+            end = std::min(end, quotient_.At(atLo_) + 1);
         } else if (n_ < lo_ || n_ >= hi_) {
             end = first;
         }
@@ -150,9 +164,9 @@ public:
 
     std::int64_t SignChange() const {
         if (step_ > 0) {
-            return -atZero_.Value();
+            return -quotient_.AtZero();
         }
-        return step_ < 0 ? atZero_.Value() + 1 : kNoColumn;
+        return step_ < 0 ? quotient_.AtZero() + 1 : kNoColumn;
     }
 
     // The walk over columns [first, last], all inside the source.
@@ -169,9 +183,7 @@ public:
 
     void NextRow() {
         n_ += rowStep_;
-        atLo_.Next();
-        atZero_.Next();
-        atHi_.Next();
+        quotient_.NextRow();
     }
 
 private:
@@ -182,9 +194,9 @@ private:
     std::int64_t step_;
     std::int64_t lo_;  // the numerators of coordinates 0 ...
     std::int64_t hi_;  // ... and size
-    SteppedQuotient atLo_;
-    SteppedQuotient atZero_;
-    SteppedQuotient atHi_;
+    RowQuotient quotient_;
+    RowQuotient::Threshold atLo_;
+    RowQuotient::Threshold atHi_;
 };
 
 struct TurnSource {
@@ -194,30 +206,58 @@ struct TurnSource {
     std::uint32_t keyPixel = 0;
 };
 
-template <bool kTransparent>
+// Which pixels are written: all (kNone), or those that do not show the key colour (kKey). The
+// key is mostly black, where the masking itself tells without a comparison (kBlack).
+enum class Keying { kNone, kKey, kBlack };
+
+template <Keying kKeying>
+void TurnPixel(const std::uint8_t* start, std::ptrdiff_t rowStep, std::uint32_t keyPixel,
+               std::uint64_t productX, std::uint64_t productY, std::uint8_t* d) {
+    const auto row = static_cast<std::ptrdiff_t>(productY >> kMagicShift);
+    const auto column = static_cast<std::ptrdiff_t>(productX >> kMagicShift);
+    const std::uint8_t* rowStart = start + row * rowStep;
+    const std::uint32_t pixel = LoadPixel(rowStart + column * kPixelBytes);
+    if constexpr (kKeying == Keying::kNone) {
+        StorePixel(d, pixel);
+    } else {
+        // Sprites have long runs of keyed and of drawn pixels, which branch prediction follows
+        // well; a select without a branch would have to read every target pixel.
+        const std::uint32_t colour = pixel & kColorMask;
+        if (kKeying == Keying::kBlack ? colour != 0 : colour != keyPixel) {
+            StorePixel(d, colour);
+        }
+    }
+}
+
+template <Keying kKeying>
 void TurnPiece(const std::uint8_t* start, std::ptrdiff_t rowStep, std::uint32_t keyPixel,
                Walk& walkX, Walk& walkY, std::uint8_t* d, std::int64_t count) {
     std::uint64_t productX = walkX.product;
     std::uint64_t productY = walkY.product;
     const std::uint64_t stepX = walkX.step;
     const std::uint64_t stepY = walkY.step;
-    std::uint8_t* const dEnd = d + count * kPixelBytes;
+    // Four pixels at a time, which also keeps `start` in one register (the compiler would
+    // otherwise add its parts again at every pixel); then the last one to three.
+    std::uint8_t* const wholeEnd = d + (count & ~std::int64_t{3}) * kPixelBytes;
+    for (; d != wholeEnd; d += 4 * kPixelBytes) {
 #pragma GCC unroll 4
-    for (; d != dEnd; d += kPixelBytes) {
-        const auto row = static_cast<std::ptrdiff_t>(productY >> kMagicShift);
-        const auto column = static_cast<std::ptrdiff_t>(productX >> kMagicShift);
-        const std::uint8_t* rowStart = start + row * rowStep;
-        const std::uint32_t pixel = LoadPixel(rowStart + column * kPixelBytes);
-        if constexpr (kTransparent) {
-            // Sprites have long runs of keyed and of drawn pixels, which branch prediction
-            // follows well; a select would read every target pixel as well.
-            const std::uint32_t colour = pixel & kColorMask;
-            if (colour != keyPixel) {
-                StorePixel(d, colour);
-            }
-        } else {
-            StorePixel(d, pixel);
+        for (int i = 0; i < 4; ++i) {
+            TurnPixel<kKeying>(start, rowStep, keyPixel, productX + i * stepX, productY + i * stepY,
+                               d + i * kPixelBytes);
         }
+        productX += 4 * stepX;
+        productY += 4 * stepY;
+    }
+    if ((count & 2) != 0) {
+        TurnPixel<kKeying>(start, rowStep, keyPixel, productX, productY, d);
+        TurnPixel<kKeying>(start, rowStep, keyPixel, productX + stepX, productY + stepY,
+                           d + kPixelBytes);
+        productX += 2 * stepX;
+        productY += 2 * stepY;
+        d += 2 * kPixelBytes;
+    }
+    if ((count & 1) != 0) {
+        TurnPixel<kKeying>(start, rowStep, keyPixel, productX, productY, d);
         productX += stepX;
         productY += stepY;
     }
@@ -227,7 +267,7 @@ void TurnPiece(const std::uint8_t* start, std::ptrdiff_t rowStep, std::uint32_t 
 
 // The row's columns [first, end), all with their source inside, in pieces between the columns
 // where a numerator changes sign.
-template <bool kTransparent>
+template <Keying kKeying>
 void TurnRun(const TurnSource& source, const SourceAxis& axisX, const SourceAxis& axisY,
              std::uint8_t* dstRow, std::int64_t first, std::int64_t end) {
     Walk walkX = axisX.WalkOver(first, end - 1);
@@ -238,15 +278,15 @@ void TurnRun(const TurnSource& source, const SourceAxis& axisX, const SourceAxis
                                       static_cast<std::ptrdiff_t>(walkX.base) * kPixelBytes;
     const std::int64_t changeX = axisX.SignChange();
     const std::int64_t changeY = axisY.SignChange();
-    for (std::int64_t from = first;;) {
-        std::int64_t to = end;
-        for (const std::int64_t change : {changeX, changeY}) {
-            if (change > from && change < to) {
-                to = change;
-            }
+    const std::int64_t stops[] = {std::min(changeX, changeY), std::max(changeX, changeY), end};
+    std::int64_t from = first;
+    for (const std::int64_t stop : stops) {
+        if (stop <= from) {
+            continue;
         }
-        TurnPiece<kTransparent>(start, source.rowStep, source.keyPixel, walkX, walkY,
-                                dstRow + from * kPixelBytes, to - from);
+        const std::int64_t to = std::min(stop, end);
+        TurnPiece<kKeying>(start, source.rowStep, source.keyPixel, walkX, walkY,
+                           dstRow + from * kPixelBytes, to - from);
         if (to == end) {
             return;
         }
@@ -260,12 +300,35 @@ void TurnRun(const TurnSource& source, const SourceAxis& axisX, const SourceAxis
     }
 }
 
+// One row of the blit: all pixels, or those without the key (kept with all 32 bits).
+template <Keying kKeying>
+void CopyPixels(const std::uint8_t* s, std::ptrdiff_t sStep, std::uint8_t* d, std::int64_t count,
+                std::uint32_t keyPixel) {
+#pragma GCC unroll 4
+    for (std::int64_t n = 0; n < count; ++n) {
+        const std::uint32_t pixel = LoadPixel(s + n * sStep);
+        if constexpr (kKeying == Keying::kNone) {
+            StorePixel(d + n * kPixelBytes, pixel);
+        } else if (kKeying == Keying::kBlack ? (pixel & kColorMask) != 0
+                                             : (pixel & kColorMask) != keyPixel) {
+            StorePixel(d + n * kPixelBytes, pixel);
+        }
+    }
+}
+
 void FillWithKey(std::uint8_t* dstRow, const std::vector<std::uint8_t>& keyRow, std::int64_t first,
                  std::int64_t end) {
     if (first < end) {
         std::memcpy(dstRow + first * kPixelBytes, keyRow.data(),
                     static_cast<std::size_t>((end - first) * kPixelBytes));
     }
+}
+
+constexpr float kDoubleFactorsUpTo = 3600.0f;
+
+bool FarFromWhole(double value) {
+    const double fraction = value - std::floor(value);
+    return fraction > 1e-6 && fraction < 1 - 1e-6;
 }
 
 }  // namespace
@@ -299,30 +362,32 @@ int BltBitmap32(const common::Bitmap& src, int srcX, int srcY, int width, int he
     // Source pixel of (iFirst, jFirst) and the steps for i + 1 and j + 1, mirroring included.
     const std::int64_t srcColumn = srcX + (flipH ? w - 1 - iFirst : iFirst);
     const std::int64_t srcRow = srcY + (flipV ? h - 1 - jFirst : jFirst);
-    const std::uint8_t* srcStart =
-        src.Bits() + RowOffset(src, srcRow) + static_cast<std::ptrdiff_t>(srcColumn) * kPixelBytes;
+    const std::ptrdiff_t srcStart =
+        RowOffset(src, srcRow) + static_cast<std::ptrdiff_t>(srcColumn) * kPixelBytes;
     const std::ptrdiff_t srcPixelStep = flipH ? -kPixelBytes : kPixelBytes;
     const std::ptrdiff_t srcRowStep = flipV ? -RowStep(src) : RowStep(src);
 
-    std::uint8_t* dstStart = dst.Bits() + RowOffset(dst, dstY + jFirst) +
-                             static_cast<std::ptrdiff_t>(dstX + iFirst) * kPixelBytes;
+    const std::ptrdiff_t dstStart =
+        RowOffset(dst, dstY + jFirst) + static_cast<std::ptrdiff_t>(dstX + iFirst) * kPixelBytes;
     const std::ptrdiff_t dstRowStep = RowStep(dst);
 
     const std::int64_t columns = iEnd - iFirst;
     const std::uint32_t keyPixel = KeyToPixel(key);
-    for (std::int64_t j = jFirst; j < jEnd; ++j) {
-        const std::uint8_t* s = srcStart;
-        std::uint8_t* d = dstStart;
-        for (std::int64_t n = 0; n < columns; ++n) {
-            const std::uint32_t pixel = LoadPixel(s);
-            if (!useKey || (pixel & kColorMask) != keyPixel) {
-                StorePixel(d, pixel);
-            }
-            s += srcPixelStep;
-            d += kPixelBytes;
+    // Separate bitmaps never share pixel memory, so rows copied whole and unmirrored may go as
+    // blocks; a bitmap copied onto itself keeps the pixel by pixel order.
+    const bool wholeRows = !useKey && !flipH && &src != &dst;
+    for (std::int64_t j = 0; j < jEnd - jFirst; ++j) {
+        const std::uint8_t* s = src.Bits() + srcStart + j * srcRowStep;
+        std::uint8_t* d = dst.Bits() + dstStart + j * dstRowStep;
+        if (wholeRows) {
+            std::memcpy(d, s, static_cast<std::size_t>(columns * kPixelBytes));
+        } else if (!useKey) {
+            CopyPixels<Keying::kNone>(s, srcPixelStep, d, columns, keyPixel);
+        } else if (keyPixel == 0) {
+            CopyPixels<Keying::kBlack>(s, srcPixelStep, d, columns, keyPixel);
+        } else {
+            CopyPixels<Keying::kKey>(s, srcPixelStep, d, columns, keyPixel);
         }
-        srcStart += srcRowStep;
-        dstStart += dstRowStep;
     }
     return 0;
 }
@@ -339,6 +404,17 @@ RotationFactors RotationFactorsFor(float angle) {
     }
     if (angle == 270.0f) {
         return {0, kFixedPointScale};
+    }
+    // Long double arithmetic is slow on x86 and costs as much as a small turn itself. Within ten
+    // turns, double precision places both scaled values within 3e-8 of the long double ones, so
+    // unless a value lies within a millionth of a whole number it truncates the same way.
+    if (std::fabs(angle) <= kDoubleFactorsUpTo) {
+        const double td = -static_cast<double>(angle) * std::numbers::pi / 180;
+        const double c = std::cos(td) * kFixedPointScale;
+        const double s = std::sin(td) * kFixedPointScale;
+        if (FarFromWhole(c) && FarFromWhole(s)) {
+            return {static_cast<std::int64_t>(c), static_cast<std::int64_t>(s)};
+        }
     }
     const long double t = -static_cast<long double>(angle) * std::numbers::pi_v<long double> / 180;
     const long double scale = kFixedPointScale;
@@ -373,9 +449,8 @@ int RotateBitmap32(const common::Bitmap& src, int srcCX, int srcCY, float angle,
             StorePixel(keyRow.data() + x * kPixelBytes, source.keyPixel);
         }
     }
-    std::uint8_t* dstRow = dst.Bits() + RowOffset(dst, 0);
-    const std::ptrdiff_t dstRowStep = RowStep(dst);
-    for (int y = 0; y < dst.Height(); ++y, dstRow += dstRowStep, axisX.NextRow(), axisY.NextRow()) {
+    for (int y = 0; y < dst.Height(); ++y, axisX.NextRow(), axisY.NextRow()) {
+        std::uint8_t* dstRow = dst.Bits() + RowOffset(dst, y);
         std::int64_t first = 0;
         std::int64_t end = width;
         axisX.KeepInside(first, end);
@@ -384,14 +459,16 @@ int RotateBitmap32(const common::Bitmap& src, int srcCX, int srcCY, float angle,
             first = end = width;
         }
         if (transparent) {
-            if (first < end) {
-                TurnRun<true>(source, axisX, axisY, dstRow, first, end);
+            if (first < end && source.keyPixel == 0) {
+                TurnRun<Keying::kBlack>(source, axisX, axisY, dstRow, first, end);
+            } else if (first < end) {
+                TurnRun<Keying::kKey>(source, axisX, axisY, dstRow, first, end);
             }
             continue;
         }
         FillWithKey(dstRow, keyRow, 0, first);
         if (first < end) {
-            TurnRun<false>(source, axisX, axisY, dstRow, first, end);
+            TurnRun<Keying::kNone>(source, axisX, axisY, dstRow, first, end);
         }
         FillWithKey(dstRow, keyRow, end, width);
     }

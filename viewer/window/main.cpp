@@ -1,11 +1,14 @@
 #include <QApplication>
 
+#include "common/qt/ExitAfterFirstPaint.h"
 #include "common/qt/QtInteraction.h"
 #include "viewer/window/MainWindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quindle"));
+    common::ExitAfterFirstPaint exitAfterFirstPaint;
+    exitAfterFirstPaint.Install();
     common::QtInteraction ui(QStringLiteral("Quindle"));
     viewer::TfrmMain frmMain(ui);
     ui.SetParentWidget(&frmMain);
