@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -25,34 +24,9 @@
 #include <memory>
 
 #include "common/qt/ExitAfterFirstPaint.h"
+#include "common/qt/WindowFont.h"
 
 namespace {
-
-// The editor's font: a list of families to fall back through.
-QFont EditorFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
-                      QStringLiteral("Noto Sans CJK JP")});
-    font.setPixelSize(12);
-    return font;
-}
-
-// The viewer's font: the first of its families that is installed.
-QFont ViewerFont() {
-    const QStringList installed = QFontDatabase::families();
-    QString family = QStringLiteral("ＭＳ Ｐゴシック");
-    for (const QString& candidate : {QStringLiteral("ＭＳ Ｐゴシック"),
-                                     QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")}) {
-        if (installed.contains(candidate)) {
-            family = candidate;
-            break;
-        }
-    }
-    QFont font(family);
-    font.setPixelSize(12);
-    return font;
-}
 
 // A picture control as the editor has one: a widget that draws an image stretched to its size.
 class Picture : public QWidget {
@@ -163,7 +137,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
-    QApplication::setFont(editor ? EditorFont() : ViewerFont());
+    QApplication::setFont(common::JapaneseWindowFont());
     common::ExitAfterFirstPaint exitAfterFirstPaint;
     QCoreApplication::instance()->installEventFilter(&exitAfterFirstPaint);
     const std::unique_ptr<QWidget> window = editor ? EditorWindow() : ViewerWindow();

@@ -6,15 +6,6 @@
 
 namespace editor {
 
-QFont EditorFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
-                      QStringLiteral("Noto Sans CJK JP")});
-    font.setPixelSize(12);
-    return font;
-}
-
 QPixmap DocumentSymbol(bool unsavedChanges) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <QFont>
 #include <QIcon>
 #include <QPixmap>
 
 namespace editor {
-
-// "ＭＳ Ｐゴシック" of 12 pixels where it is installed, else the nearest Japanese proportional
-// Gothic.
-QFont EditorFont();
 
 // The 16 x 16 tab images of the page states: a document, and the document with a blue
 // exclamation mark for unsaved changes.

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "common/Paths.h"
+#include "common/qt/WindowFont.h"
 #include "editor/core/FontPage.h"
 #include "editor/window/Appearance.h"
 #include "editor/window/TfrmAbout.h"
@@ -45,7 +46,7 @@ TfrmMain::TfrmMain(common::UserInteraction& ui, const EditorPaths& paths, QWidge
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vorlake"));
     setWindowIcon(ProgramIcon());
-    setFont(EditorFont());
+    setFont(common::JapaneseWindowFont());
     unchangedImage_ = QIcon(DocumentSymbol(false));
     changedImage_ = QIcon(DocumentSymbol(true));
     // A single border with the system menu and a minimize box; no maximize box.

@@ -2,6 +2,7 @@
 
 #include "common/qt/ExitAfterFirstPaint.h"
 #include "common/qt/QtInteraction.h"
+#include "common/qt/WindowFont.h"
 #include "editor/window/Appearance.h"
 #include "editor/window/EditorPaths.h"
 #include "editor/window/TfrmMain.h"
@@ -9,7 +10,7 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlake"));
-    QApplication::setFont(editor::EditorFont());
+    QApplication::setFont(common::JapaneseWindowFont());
     QApplication::setWindowIcon(editor::ProgramIcon());
     common::ExitAfterFirstPaint exitAfterFirstPaint;
     exitAfterFirstPaint.Install();

@@ -1,7 +1,6 @@
 #include "viewer/window/MainWindow.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -10,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <exception>
 
+#include "common/qt/WindowFont.h"
 #include "viewer/window/BitmapToQImage.h"
 
 namespace viewer {
@@ -20,24 +20,7 @@ constexpr int kClientWidth = 624;
 constexpr int kClientHeight = 304;
 constexpr int kLeft = 190;
 constexpr int kTop = 136;
-constexpr int kFontPixels = 12;
 constexpr int kItemHeight = 12;
-
-// The window's font, or the nearest Japanese proportional gothic this machine has.
-QFont WindowFont() {
-    const QStringList installed = QFontDatabase::families();
-    QString family = QStringLiteral("ＭＳ Ｐゴシック");
-    for (const QString& candidate : {QStringLiteral("ＭＳ Ｐゴシック"),
-                                     QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")}) {
-        if (installed.contains(candidate)) {
-            family = candidate;
-            break;
-        }
-    }
-    QFont font(family);
-    font.setPixelSize(kFontPixels);
-    return font;
-}
 
 // Rows of the drop-down lists are 12 pixels high.
 class FixedHeightDelegate : public QStyledItemDelegate {
@@ -111,7 +94,7 @@ TfrmMain::TfrmMain(common::UserInteraction& ui, QWidget* parent)
       core_(ui) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quindle"));
-    setFont(WindowFont());
+    setFont(common::JapaneseWindowFont());
     setFixedSize(kClientWidth, kClientHeight);
     move(kLeft, kTop);
     CreateControls();
