@@ -24,8 +24,15 @@ if(VQ_BUILD_FUZZ)
 endif()
 
 # Adds the sources of a folder (non-recursive) to a target; new files are picked up at the next build.
+# A file whose name ends in Posix or Windows (PlatformWindows.cpp, RunProgramPosix.cpp,
+# AttributesWindowsTest.cpp) is built for that platform only.
 function(vq_glob_sources out dir)
     file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+    if(WIN32)
+        list(FILTER sources EXCLUDE REGEX "Posix(Test)?\\.(cpp|h)$")
+    else()
+        list(FILTER sources EXCLUDE REGEX "Windows(Test)?\\.(cpp|h)$")
+    endif()
     set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 

@@ -180,7 +180,7 @@ bool IniFile::LoadFromFile(const std::string& path) {
     if (file.Read(text.data(), size) != size) {
         return false;
     }
-    LoadFromText(text);
+    LoadFromText(os::DecodeSystemText(text));
     return true;
 }
 
@@ -203,7 +203,7 @@ std::string IniFile::ToText() const {
 }
 
 bool IniFile::SaveToFile(const std::string& path) const {
-    const std::string text = ToText();
+    const std::string text = os::EncodeSystemText(ToText());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     return WriteFileSafely(path, {bytes, text.size()}) == SafeWriteResult::kWritten;
 }

@@ -29,7 +29,10 @@ inline Outcome Quindle(const std::vector<std::string>& args) {
     return RunProgram(VQ_QUINDLE_CLI, args);
 }
 
-// The lines of a program's output, without their line ends.
+// The whole of a file a program wrote, as text.
+std::string ReadText(const std::string& path);
+
+// The lines of a program's output, without their line ends (LF, or CRLF on Windows).
 std::vector<std::string> Lines(const std::string& text);
 
 // A BMP file, decoded; fails the test when it is not one.
