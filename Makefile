@@ -3,20 +3,34 @@
 #   make test  installs what is missing, builds and runs every test, then again under ASan+UBSan
 #   make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (600)
 #   make fuzz-smoke  the same for 30 seconds each, as CI does
+#   make test-windows  cross-builds the libraries and command-line tools for Windows and runs
+#              their tests under Wine
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
 	libbenchmark-dev clang libclang-rt-14-dev fonts-ipafont-gothic xvfb xauth time
+# make test-windows: the MinGW-w64 cross compiler, Wine to run what it builds, and GoogleTest's
+# sources to build for Windows.
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest
 
-.PHONY: deps build run run-viewer test test-default test-asan fuzz fuzz-build fuzz-smoke bench clean
+.PHONY: deps deps-windows build run run-viewer test test-default test-asan test-windows fuzz \
+	fuzz-build fuzz-smoke bench clean
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+# Installs the packages of the list given that are not installed yet.
+define install-missing
+	@missing=$$(for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 		echo "Installing:" $$missing; \
 		$(SUDO) apt-get update && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+deps-windows:
+	$(call install-missing,$(WINDOWS_PACKAGES))
 
 build: deps
 	cmake --preset default -G Ninja
@@ -37,6 +51,19 @@ test-asan: deps
 	cmake --preset asan -G Ninja
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The libraries, both command-line tools and their tests cross-built for Windows, then run under
+# Wine in a prefix of its own (build/windows-cli/wine) without a display. Creating the prefix
+# (wineboot) is timed on its own: it is most of the first run.
+WINE_ENV := env -u DISPLAY WINEPREFIX=$(CURDIR)/build/windows-cli/wine WINEDEBUG=-all \
+	WINEDLLOVERRIDES=mscoree,mshtml=
+
+test-windows: deps-windows
+	cmake --preset windows-cli -G Ninja
+	cmake --build --preset windows-cli -j $(JOBS)
+	@start=$$(date +%s); $(WINE_ENV) /usr/lib/wine/wine64 wineboot --init; \
+	echo "Wine prefix ready in $$(( $$(date +%s) - start )) s"
+	$(WINE_ENV) ctest --preset windows-cli -j $(JOBS)
 
 # Only the fuzz targets and what they link are built here; the tests have their own builds.
 fuzz-build: deps

@@ -55,6 +55,8 @@ function(vq_add_program)
         add_library(${arg_CORE}_window STATIC ${window_sources})
         target_link_libraries(${arg_CORE}_window PUBLIC ${arg_CORE} vq_common_qt)
         add_executable(${arg_NAME} ${dir}/window/main.cpp)
+        # On Windows a window program opens no console; Qt supplies its WinMain.
+        set_target_properties(${arg_NAME} PROPERTIES WIN32_EXECUTABLE ON)
         target_link_libraries(${arg_NAME} PRIVATE ${arg_CORE}_window)
         install(TARGETS ${arg_NAME} RUNTIME DESTINATION bin)
     endif()
