@@ -209,6 +209,20 @@ TEST(IndexedImport, OnlyTheTopLeftRectangleCounts) {
     EXPECT_EQ(imported->pixels.Width(), 4);
     EXPECT_EQ(imported->pixels.Height(), 2);
     EXPECT_EQ(PixelsOf(imported->pixels), (std::array<std::uint32_t, 8>{7, 7, 7, 7, 7, 7, 7, 7}));
+
+    // An odd width ends in the middle of a byte: the foreign colour in column 3 stays out, and
+    // the last pixel of each row is placed like the others (slot 5 black goes to slot 5).
+    for (int y = 0; y < 2; ++y) {
+        picture.SetPixelValue(2, y, 5);
+        picture.SetPixelValue(3, y, 2);
+    }
+    const auto odd = common::ImportIndexedPicture(picture, 3, 2, game, StpRule::kKeep);
+    ASSERT_TRUE(odd.has_value());
+    EXPECT_TRUE(odd->paletteKept);
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_EQ(odd->pixels.PixelValue(0, y), 7u);
+        EXPECT_EQ(odd->pixels.PixelValue(2, y), 5u);
+    }
 }
 
 TEST(IndexedImport, DirectColourPicturesNeedTheirColoursInThePalette) {
