@@ -10,6 +10,7 @@
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
+#include "tests/support/MessageExpectations.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 
@@ -18,6 +19,7 @@ namespace {
 using common::Bitmap;
 using common::PixelFormat;
 using common::RgbQuad;
+using testing_support::ExpectOneError;
 using testing_support::ScriptedInteraction;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -93,12 +95,6 @@ protected:
         return path;
     }
 
-    void ExpectOneError(const std::string& text) {
-        ASSERT_EQ(ui_.Messages().size(), 1u);
-        EXPECT_EQ(ui_.Messages()[0].text, text);
-        EXPECT_EQ(ui_.Messages()[0].kind, common::kError);
-    }
-
     TempDir dir_;
     ScriptedInteraction ui_;
 };
@@ -158,7 +154,7 @@ TEST_F(ImportBitmap16Test, RefusesBitmapsThatAreNot16Colours) {
         auto target = WorkingBitmap(32, 48);
         const auto before = Snapshot(target);
         EXPECT_EQ(common::ImportBitmap16(ui_, path, target), -2);
-        ExpectOneError("other.bmp は16色ビットマップではありません。");
+        ExpectOneError(ui_, "other.bmp は16色ビットマップではありません。");
         EXPECT_EQ(Snapshot(target), before);
     }
 }
@@ -174,7 +170,7 @@ TEST_F(ImportBitmap16Test, RefusesBitmapsNarrowerOrLowerThanTheTarget) {
         auto target = WorkingBitmap(32, 48);
         const auto before = Snapshot(target);
         EXPECT_EQ(common::ImportBitmap16(ui_, path, target), -3);
-        ExpectOneError("small.bmp はビットマップサイズが異なります。");
+        ExpectOneError(ui_, "small.bmp はビットマップサイズが異なります。");
         EXPECT_EQ(Snapshot(target), before);
     }
 }
@@ -189,7 +185,7 @@ TEST_F(ImportBitmap16Test, AMissingFileIsNamedWithoutItsFolder) {
     auto target = WorkingBitmap(32, 48);
     const auto before = Snapshot(target);
     EXPECT_EQ(common::ImportBitmap16(ui_, dir_.File("missing.bmp"), target), -1);
-    ExpectOneError("missing.bmp にアクセスできません。");
+    ExpectOneError(ui_, "missing.bmp にアクセスできません。");
     EXPECT_EQ(Snapshot(target), before);
 }
 
