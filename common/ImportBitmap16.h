@@ -13,5 +13,9 @@ namespace common {
 // The refusals show their message; a damaged file throws GeneralError. The target changes only
 // on 0.
 int ImportBitmap16(UserInteraction& ui, const std::string& path, Bitmap& target);
+// The same for a file already decoded; `name` is the file's name the messages show. Gives -2
+// or -3, or 0.
+int ImportDecodedBitmap16(UserInteraction& ui, const std::string& name, const Bitmap& loaded,
+                          Bitmap& target);
 
 }  // namespace common
