@@ -296,18 +296,18 @@ TEST(PaletteRecords, RefuseCountsAndSpansTooSmall) {
     const auto edge = ExpectedEdgeFile();
     EXPECT_EQ(common::RiffPalToPalette(8, riff, loaded.data()), -1);
     EXPECT_EQ(common::EdgePalToPalette(8, edge, loaded.data()), -1);
-    EXPECT_EQ(
-        common::RiffPalToPalette(16, ExactCopy(std::span(riff).first(23)).Bytes(), loaded.data()),
-        -2);
-    EXPECT_EQ(
-        common::RiffPalToPalette(16, ExactCopy(std::span(riff).first(87)).Bytes(), loaded.data()),
-        -2);
-    EXPECT_EQ(
-        common::EdgePalToPalette(16, ExactCopy(std::span(edge).first(777)).Bytes(), loaded.data()),
-        -2);
-    EXPECT_EQ(
-        common::EdgePalToPalette(16, ExactCopy(std::span(edge).first(0)).Bytes(), loaded.data()),
-        -2);
+    // Records cut short, each read from an exact-size copy so a read past its end shows.
+    struct Cut {
+        int (*read)(int, std::span<const std::uint8_t>, std::uint16_t*);
+        const Bytes& record;
+        std::size_t size;
+    };
+    for (const Cut& cut :
+         {Cut{common::RiffPalToPalette, riff, 23}, Cut{common::RiffPalToPalette, riff, 87},
+          Cut{common::EdgePalToPalette, edge, 777}, Cut{common::EdgePalToPalette, edge, 0}}) {
+        const ExactCopy copy(std::span(cut.record).first(cut.size));
+        EXPECT_EQ(cut.read(16, copy.Bytes(), loaded.data()), -2) << cut.size;
+    }
     EXPECT_EQ(loaded, Palette{});
 }
 
