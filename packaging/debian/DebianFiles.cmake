@@ -28,7 +28,8 @@ endif()
 # Signed by the package's maintainer, like the package itself.
 configure_file(${vq_debian_dir}/changelog.in ${vq_debian_out}/changelog @ONLY)
 set(vq_debian_outputs "")
-# Compresses a file of the build folder into the package's form; the .gz is installed.
+# Compresses a file, copied into the build folder first, into the package's form (the plain
+# file stays beside it); the .gz is installed.
 function(vq_debian_gzip source destination)
     get_filename_component(name ${source} NAME)
     set(plain ${vq_debian_out}/${name})
