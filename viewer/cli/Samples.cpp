@@ -6,7 +6,6 @@
 #include "common/GameBmp.h"
 #include "common/SamplePictures.h"
 #include "viewer/core/EvtChrFile.h"
-#include "viewer/core/GameShp.h"
 
 namespace viewer {
 
