@@ -53,6 +53,10 @@ PageDescription EvtfPageDescription() {
         StoreImage4Pixels(working, buffer, EvtfEntryImage(entry), kFaceStride);
         StoreBitmapPalette(working, buffer, EvtfEntryPalette(entry));
     };
+    page.entryGeometry = [](int entry, int) {
+        return EntryGeometry{EvtfEntryImage(entry),  kFaceStride, 32, 48, 4,
+                             EvtfEntryPalette(entry)};
+    };
     page.importPrefix = [](const common::Bitmap&) { return std::string("32x48 "); };
     page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
         return AspectPlacement(96, 24, adjustAspect);

@@ -82,6 +82,7 @@ bool Page::LoadBinFile() {
                               description_.facts.fileSize) < 0) {
         return false;
     }
+    saved_ = buffer_;
     *paths.bin = choice->path;
     saveEnabled_ = true;
     popupsActive_ = true;
@@ -119,6 +120,9 @@ bool Page::SaveBin(int saveMode, const std::string& path) {
                                                   description_.facts.fileSize);
     if (IsShownFailure(result)) {
         return false;
+    }
+    if (result == 0) {
+        saved_ = buffer_;
     }
     if (result == 0 || result == 1) {
         *Paths().bin = path;

@@ -106,6 +106,12 @@ PageDescription UnitPageDescription() {
         StoreImage4Pixels(working, buffer, UnitEntryImage(entry), kSheetStride);
         StoreBitmapPalette(working, buffer, UnitEntryPalette(entry, palette));
     };
+    page.entryGeometry = [](int entry, int palette) {
+        const bool large = IsLargeUnitEntry(entry);
+        return EntryGeometry{
+            UnitEntryImage(entry),           kSheetStride, large ? 48 : 24, large ? 48 : 40, 4,
+            UnitEntryPalette(entry, palette)};
+    };
     page.paletteFileOffset = UnitEntryPalette;
     page.setPaletteChoices = SetUnitPaletteChoices;
     page.importPrefix = SizePrefix;

@@ -16,6 +16,8 @@
 #include "common/qt/WindowFont.h"
 #include "editor/core/FontPage.h"
 #include "editor/window/Appearance.h"
+#include "editor/window/EditorZoomWindow.h"
+#include "editor/window/OverviewWindow.h"
 #include "editor/window/TfrmAbout.h"
 
 namespace editor {
@@ -127,6 +129,10 @@ void TfrmMain::CreateActions() {
     meiFONT_ExchangeItem_ =
         make("FONT 文字コードと文字の表示順を入替(&E)", QStringLiteral("meiFONT_ExchangeItem"));
     meiFONT_ExchangeItem_->setCheckable(true);
+    actShowZoom_ = make("拡大表示", QStringLiteral("actShowZoom"));
+    actShowZoom_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    actShowOverview_ = make("一覧", QStringLiteral("actShowOverview"));
+    actShowOverview_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 
     const auto bind = [this](QAction* action, void (TfrmMain::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -167,6 +173,8 @@ void TfrmMain::CreateActions() {
     }
     bind(actExitApp_, &TfrmMain::actExitAppExecute);
     bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
+    bind(actShowZoom_, &TfrmMain::actShowZoomExecute);
+    bind(actShowOverview_, &TfrmMain::actShowOverviewExecute);
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
     connect(meiFONT_ExchangeItem_, &QAction::triggered, this, &TfrmMain::meiFONT_ExchangeItemClick);
 }
@@ -176,6 +184,10 @@ void TfrmMain::CreateMenus() {
     bar->setObjectName(QStringLiteral("MainMenuMain"));
     fileMenu_ = bar->addMenu(QStringLiteral("ファイル(&F)"));
     fileMenu_->setObjectName(QStringLiteral("mnuFile"));
+    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    view->addAction(actShowZoom_);
+    view->addAction(actShowOverview_);
     QMenu* options = bar->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(meiChangeAspect_);
     options->addAction(meiFONT_ExchangeItem_);
@@ -292,6 +304,9 @@ void TfrmMain::WriteSettings() {
     }
     settingsWritten_ = true;
     try {
+        if (zoom_ && zoom_->isVisible()) {
+            zoom_->KeepSettings();
+        }
         if (!editor_.SaveSettings(CurrentPlacement())) {
             ui_.ShowGeneralError(common::FileNameOf(editor_.Status().IniFileName) +
                                  " への書込に失敗しました。");
@@ -340,9 +355,24 @@ void TfrmMain::RefreshFromCore() {
     if (IsPageIndex(active) && active != pgcMain_->currentIndex()) {
         pgcMain_->setCurrentIndex(active);
     }
+    FollowActivePage();
     const int focus = editor_.TakeFocusRequest();
     if (IsPageIndex(focus)) {
         views_[static_cast<std::size_t>(focus)]->FocusEntryList();
+    }
+}
+
+void TfrmMain::FollowActivePage() {
+    const int active = editor_.ActivePage();
+    if (!IsPageIndex(active)) {
+        return;
+    }
+    const Page& page = editor_.GetPage(active);
+    if (zoom_ && zoom_->isVisible()) {
+        zoom_->ShowPage(page);
+    }
+    if (overview_ && overview_->isVisible()) {
+        overview_->SyncFrom(page);
     }
 }
 
@@ -360,6 +390,35 @@ void TfrmMain::actExitAppExecute() {
 
 void TfrmMain::actShowAboutExecute() {
     about_->exec();
+}
+
+void TfrmMain::actShowZoomExecute() {
+    if (!zoom_) {
+        zoom_ = new EditorZoomWindow(editor_.ZoomWindow(), this);
+        zoom_->setFont(font());
+    }
+    zoom_->show();
+    zoom_->raise();
+    Guarded([] {});
+}
+
+void TfrmMain::actShowOverviewExecute() {
+    if (!overview_) {
+        overview_ = new OverviewWindow(this);
+        overview_->setFont(font());
+        connect(overview_, &OverviewWindow::entryChosen, this, &TfrmMain::OverviewEntryChosen);
+    }
+    overview_->show();
+    overview_->raise();
+    Guarded([] {});
+}
+
+void TfrmMain::OverviewEntryChosen(int entry) {
+    Guarded([this, entry] {
+        if (IsPageIndex(editor_.ActivePage())) {
+            editor_.GetPage(editor_.ActivePage()).ChooseEntry(entry);
+        }
+    });
 }
 
 void TfrmMain::meiChangeAspectClick(bool checked) {

@@ -6,10 +6,15 @@
 #include "common/UserInteraction.h"
 #include "viewer/core/QuindleCore.h"
 
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+
+namespace common {
+class ZoomWindow;
+}
 
 namespace viewer {
 
@@ -22,6 +27,11 @@ public:
     explicit TfrmMain(common::UserInteraction& ui, QWidget* parent = nullptr);
 
     QuindleCore& Core() { return core_; }
+    // The zoom window, once it has been opened: the sheet and the clip in two tabs.
+    common::ZoomWindow* ZoomWindow() const { return zoom_; }
+
+public slots:
+    void actShowZoomExecute();
 
 private:
     void CreateControls();
@@ -29,6 +39,7 @@ private:
     // general error report and never reaches Qt's event loop.
     void Dispatch(const std::function<void()>& handler);
     void MirrorControls();
+    void MirrorZoom();
 
     common::UserInteraction& ui_;
     QuindleCore core_;
@@ -45,6 +56,8 @@ private:
     QGroupBox* GroupBox2 = nullptr;
     QLabel* imgClip = nullptr;
     QComboBox* cboShp_Num = nullptr;
+    QAction* actShowZoom_ = nullptr;
+    common::ZoomWindow* zoom_ = nullptr;
 };
 
 }  // namespace viewer
