@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace editor {
@@ -29,13 +30,23 @@ EntryFinder::EntryFinder(QComboBox* list) : QObject(list), list_(list) {
     // Installed after the completer's own filter on its pop-up, so typing there reaches this
     // one first and extends the search instead of being handed to the list.
     list->installEventFilter(this);
+    // Kana and kanji come from the input method, which a list that is not editable would not
+    // otherwise ask for.
+    list->setAttribute(Qt::WA_InputMethodEnabled);
     completer_->popup()->installEventFilter(this);
     connect(completer_, qOverload<const QString&>(&QCompleter::activated), this,
             &EntryFinder::Choose);
 }
 
 bool EntryFinder::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !list_->isEnabled()) {
+    if (!list_->isEnabled()) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::InputMethod) {
+        const QString committed = static_cast<QInputMethodEvent*>(event)->commitString();
+        return committed.isEmpty() ? QObject::eventFilter(watched, event) : Type(committed);
+    }
+    if (event->type() != QEvent::KeyPress) {
         return QObject::eventFilter(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);
