@@ -27,7 +27,28 @@ struct ByteRange {
     friend bool operator==(const ByteRange&, const ByteRange&) = default;
 };
 
-// The bytes the entry shows: each image row (or the whole packed image), then the palette.
+// Calls `visit` with each run of bytes the entry shows: each image row (or the whole packed
+// image), then the palette. Nothing is allocated, so scans over thousands of entries stay cheap.
+template <typename Visit>
+void VisitEntryBytes(const EntryGeometry& geometry, Visit&& visit) {
+    constexpr std::int64_t kPaletteBytes = 32;
+    if (geometry.width > 0 && geometry.height > 0) {
+        const std::int64_t rowBits = std::int64_t{geometry.width} * geometry.bitsPerPixel;
+        if (geometry.stride == 0) {
+            visit(ByteRange{geometry.imageOffset, (rowBits * geometry.height + 7) / 8});
+        } else {
+            for (int row = 0; row < geometry.height; ++row) {
+                visit(ByteRange{geometry.imageOffset + std::int64_t{row} * geometry.stride,
+                                (rowBits + 7) / 8});
+            }
+        }
+    }
+    if (geometry.paletteOffset >= 0) {
+        visit(ByteRange{geometry.paletteOffset, kPaletteBytes});
+    }
+}
+
+// The same runs as a list.
 std::vector<ByteRange> EntryByteRanges(const EntryGeometry& geometry);
 
 }  // namespace editor

@@ -19,20 +19,38 @@ bool InBuffer(const GameBuffer& buffer, const ByteRange& range) {
            range.offset + range.length <= static_cast<std::int64_t>(buffer.size());
 }
 
-// The bytes the entry's thumbnail shows, with its palette choice in front, so a change of
-// either makes the thumbnail stale.
-std::vector<std::uint8_t> ShownBytes(const Page& page, int entry) {
-    const int palette = ThumbnailPalette(page, entry);
-    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(palette)};
+// Whether `drawn` holds the bytes the entry's thumbnail shows now, its palette choice in front
+// (so a change of either makes the thumbnail stale); compared in place, nothing is copied.
+bool DrawnFromShownBytes(const Page& page, int entry, int palette,
+                         const std::vector<std::uint8_t>& drawn) {
+    if (drawn.empty() || drawn.front() != static_cast<std::uint8_t>(palette)) {
+        return false;
+    }
     const GameBuffer& buffer = page.Buffer();
-    for (const ByteRange& range :
-         EntryByteRanges(page.Description().entryGeometry(entry, palette))) {
+    std::size_t at = 1;
+    bool same = true;
+    VisitEntryBytes(page.Description().entryGeometry(entry, palette), [&](const ByteRange& range) {
+        if (!same || !InBuffer(buffer, range)) {
+            return;
+        }
+        const auto length = static_cast<std::size_t>(range.length);
+        same = at + length <= drawn.size() &&
+               std::equal(buffer.begin() + range.offset,
+                          buffer.begin() + range.offset + range.length, drawn.begin() + at);
+        at += length;
+    });
+    return same && at == drawn.size();
+}
+
+void CopyShownBytes(const Page& page, int entry, int palette, std::vector<std::uint8_t>& drawn) {
+    const GameBuffer& buffer = page.Buffer();
+    drawn.assign(1, static_cast<std::uint8_t>(palette));
+    VisitEntryBytes(page.Description().entryGeometry(entry, palette), [&](const ByteRange& range) {
         if (InBuffer(buffer, range)) {
-            bytes.insert(bytes.end(), buffer.begin() + range.offset,
+            drawn.insert(drawn.end(), buffer.begin() + range.offset,
                          buffer.begin() + range.offset + range.length);
         }
-    }
-    return bytes;
+    });
 }
 
 bool RangeDiffers(const GameBuffer& now, const GameBuffer& saved, const ByteRange& range) {
@@ -97,21 +115,20 @@ bool EntryChanged(const Page& page, int entry) {
     }
     const PageDescription& description = page.Description();
     const int choices = std::max<int>(1, static_cast<int>(description.paletteItems.size()));
-    for (int palette = 0; palette < choices; ++palette) {
-        std::vector<ByteRange> ranges = EntryByteRanges(description.entryGeometry(entry, palette));
+    bool changed = false;
+    const auto differs = [&](const ByteRange& range) {
+        changed = changed || RangeDiffers(page.Buffer(), saved, range);
+    };
+    for (int palette = 0; palette < choices && !changed; ++palette) {
+        VisitEntryBytes(description.entryGeometry(entry, palette), differs);
         if (description.paletteFileOffset) {
             if (const std::int64_t offset = description.paletteFileOffset(entry, palette);
                 offset >= 0) {
-                ranges.push_back({offset, kPaletteBytes});
-            }
-        }
-        for (const ByteRange& range : ranges) {
-            if (RangeDiffers(page.Buffer(), saved, range)) {
-                return true;
+                differs(ByteRange{offset, kPaletteBytes});
             }
         }
     }
-    return false;
+    return changed;
 }
 
 bool LabelMatches(const std::string& label, const std::string& text) {
@@ -131,10 +148,10 @@ std::vector<int> ThumbnailCache::Stale(const Page& page) {
     const int count = page.Description().facts.entryCount;
     drawnFrom_.resize(static_cast<std::size_t>(count));
     for (int entry = 0; entry < count; ++entry) {
-        std::vector<std::uint8_t> bytes = ShownBytes(page, entry);
+        const int palette = ThumbnailPalette(page, entry);
         auto& drawn = drawnFrom_[static_cast<std::size_t>(entry)];
-        if (drawn != bytes) {
-            drawn = std::move(bytes);
+        if (!DrawnFromShownBytes(page, entry, palette, drawn)) {
+            CopyShownBytes(page, entry, palette, drawn);
             stale.push_back(entry);
         }
     }
