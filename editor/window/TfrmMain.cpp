@@ -392,25 +392,28 @@ void TfrmMain::actShowAboutExecute() {
     about_->exec();
 }
 
+// Both windows are made when first asked for; the refresh after the action fills them.
 void TfrmMain::actShowZoomExecute() {
-    if (!zoom_) {
-        zoom_ = new EditorZoomWindow(editor_.ZoomWindow(), this);
-        zoom_->setFont(font());
-    }
-    zoom_->show();
-    zoom_->raise();
-    Guarded([] {});
+    Guarded([this] {
+        if (!zoom_) {
+            zoom_ = new EditorZoomWindow(editor_.ZoomWindow(), this);
+            zoom_->setFont(font());
+        }
+        zoom_->show();
+        zoom_->raise();
+    });
 }
 
 void TfrmMain::actShowOverviewExecute() {
-    if (!overview_) {
-        overview_ = new OverviewWindow(this);
-        overview_->setFont(font());
-        connect(overview_, &OverviewWindow::entryChosen, this, &TfrmMain::OverviewEntryChosen);
-    }
-    overview_->show();
-    overview_->raise();
-    Guarded([] {});
+    Guarded([this] {
+        if (!overview_) {
+            overview_ = new OverviewWindow(this);
+            overview_->setFont(font());
+            connect(overview_, &OverviewWindow::entryChosen, this, &TfrmMain::OverviewEntryChosen);
+        }
+        overview_->show();
+        overview_->raise();
+    });
 }
 
 void TfrmMain::OverviewEntryChosen(int entry) {

@@ -13,6 +13,8 @@ constexpr int kPadding = 4;
 constexpr int kDotSize = 6;
 // Narrow glyph cells still leave room for a four-digit code.
 constexpr int kMinTextWidth = 40;
+// The label's code and its hint, one a line.
+constexpr int kTextLines = 2;
 
 }  // namespace
 
@@ -25,7 +27,7 @@ void ThumbnailDelegate::SetZoom(int zoom) {
 QSize ThumbnailDelegate::CellSize(const QFontMetrics& metrics) const {
     const QSize picture = entrySize_ * zoom_;
     return {std::max(picture.width(), kMinTextWidth) + 2 * kPadding,
-            picture.height() + 2 * kPadding + metrics.height()};
+            picture.height() + 2 * kPadding + kTextLines * metrics.height()};
 }
 
 QRect ThumbnailDelegate::ThumbnailRect(QSize thumbnail) const {
@@ -54,10 +56,16 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int textTop = kPadding + entrySize_.height() * zoom_;
     const QRect textRect(cell.left() + 1, cell.top() + textTop, cell.width() - 2,
                          cell.height() - textTop);
-    const QString label = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
-                                                        Qt::ElideRight, textRect.width());
+    // "D4A0 - あ" shows as two lines, each cut to the cell's width; the tooltip has it whole.
+    const QStringList parts = index.data(Qt::DisplayRole).toString().split(QStringLiteral(" - "));
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop, label);
+    for (int line = 0; line < kTextLines && line < parts.size(); ++line) {
+        const QRect lineRect(textRect.left(), textRect.top() + line * option.fontMetrics.height(),
+                             textRect.width(), option.fontMetrics.height());
+        painter->drawText(
+            lineRect, Qt::AlignHCenter | Qt::AlignTop,
+            option.fontMetrics.elidedText(parts[line], Qt::ElideRight, lineRect.width()));
+    }
     if (index.data(ThumbnailModel::kChangedRole).toBool()) {
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setPen(Qt::NoPen);
