@@ -61,7 +61,7 @@ OverviewWindow::OverviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     connect(findBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
         filter_->SetFindText(text);
-        ShowSelection(selected_);
+        ShowSelection(selected_, true);
     });
     connect(zoomChoice_, &QComboBox::activated, this, &OverviewWindow::ChooseZoom);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -80,7 +80,7 @@ void OverviewWindow::ChooseZoom(int item) {
     delegate_->SetZoom(zoomChoice_->itemData(item).toInt());
     // The cells change size: the grid lays them out again.
     grid_->doItemsLayout();
-    ShowSelection(selected_);
+    ShowSelection(selected_, true);
 }
 
 void OverviewWindow::SyncFrom(const Page& page) {
@@ -92,7 +92,11 @@ void OverviewWindow::SyncFrom(const Page& page) {
     }
     setWindowTitle(
         QStringLiteral("一覧 - %1").arg(QString::fromLatin1(page.Description().facts.tabCaption)));
-    ShowSelection(page.State() == PageState::kNoFile ? -1 : page.SelectedEntry());
+    const int entry = page.State() == PageState::kNoFile ? -1 : page.SelectedEntry();
+    // Only a new choice (or another page) scrolls: other refreshes leave the grid where the
+    // user scrolled it.
+    ShowSelection(entry, entry != selected_ || &page != page_);
+    page_ = &page;
 }
 
 int OverviewWindow::RowOf(int entry) const {
@@ -102,13 +106,15 @@ int OverviewWindow::RowOf(int entry) const {
     return filter_->mapFromSource(model_->index(entry)).row();
 }
 
-void OverviewWindow::ShowSelection(int entry) {
+void OverviewWindow::ShowSelection(int entry, bool scroll) {
     selected_ = entry;
     syncing_ = true;
     const QModelIndex index = filter_->index(RowOf(entry), 0);
     if (index.isValid()) {
         grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        grid_->scrollTo(index);
+        if (scroll) {
+            grid_->scrollTo(index);
+        }
     } else {
         grid_->selectionModel()->clearSelection();
     }

@@ -36,7 +36,7 @@ signals:
     void entryChosen(int entry);
 
 private:
-    void ShowSelection(int entry);
+    void ShowSelection(int entry, bool scroll);
     void ChooseZoom(int item);
 
     ThumbnailModel* model_ = nullptr;
@@ -45,6 +45,7 @@ private:
     QListView* grid_ = nullptr;
     QLineEdit* findBox_ = nullptr;
     QComboBox* zoomChoice_ = nullptr;
+    const Page* page_ = nullptr;
     int selected_ = -1;
     bool syncing_ = false;
 };

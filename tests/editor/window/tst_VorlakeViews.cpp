@@ -259,6 +259,12 @@ private slots:
             Opaque(framed.pixel(grid->visualRect(grid->currentIndex()).topLeft() + QPoint(1, 8))),
             editor::ThumbnailDelegate::kSelectedFrame);
 
+        // Other refreshes leave the grid where the user scrolled it.
+        grid->scrollToTop();
+        s_->Trigger("meiChangeAspect");
+        QCOMPARE(grid->verticalScrollBar()->value(), 0);
+        QCOMPARE(grid->currentIndex().row(), 2100);
+
         // The keys move through the entries.
         grid->setFocus();
         const struct {
