@@ -30,11 +30,15 @@ void EditorZoomWindow::ApplySettings() {
 }
 
 void EditorZoomWindow::KeepSettings() {
-    const QRect frame = normalGeometry().isValid() ? normalGeometry() : geometry();
-    settings_.left = frame.left();
-    settings_.top = frame.top();
-    settings_.width = frame.width();
-    settings_.height = frame.height();
+    // The place is the frame's, as move() takes it back; the size is the client area's, as
+    // resize() takes it back. A maximized window keeps its normal rectangle.
+    const bool normal = !isMaximized() && !isMinimized();
+    const QPoint place = normal ? pos() : normalGeometry().topLeft();
+    const QSize size = normal ? this->size() : normalGeometry().size();
+    settings_.left = place.x();
+    settings_.top = place.y();
+    settings_.width = size.width();
+    settings_.height = size.height();
     settings_.zoom = View(0)->Fits() ? 0 : View(0)->Zoom();
 }
 

@@ -183,14 +183,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(zoom));
         zoom->View(0)->SetZoom(12);
         zoom->setGeometry(100, 120, 600, 500);
-        const QRect placed = zoom->geometry();
+        const QPoint placed = zoom->pos();
         s_->window->close();
 
         common::IniFile ini;
         QVERIFY(ini.LoadFromFile(s_->Paths().iniFileName));
         QCOMPARE(ini.ReadInteger("ZOOM_WINDOW", "ZOOM", -1), 12);
-        QCOMPARE(ini.ReadInteger("ZOOM_WINDOW", "LEFT", -1), placed.left());
-        QCOMPARE(ini.ReadInteger("ZOOM_WINDOW", "TOP", -1), placed.top());
+        QCOMPARE(ini.ReadInteger("ZOOM_WINDOW", "LEFT", -1), placed.x());
+        QCOMPARE(ini.ReadInteger("ZOOM_WINDOW", "TOP", -1), placed.y());
         QCOMPARE(ini.ReadInteger("ZOOM_WINDOW", "WIDTH", -1), 600);
         QCOMPARE(ini.ReadInteger("ZOOM_WINDOW", "HEIGHT", -1), 500);
 
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(zoom->View(0)->Zoom(), 12);
         QVERIFY(!zoom->View(0)->Fits());
         QCOMPARE(zoom->size(), QSize(600, 500));
-        QCOMPARE(zoom->pos(), placed.topLeft());
+        QCOMPARE(zoom->pos(), placed);
         QCOMPARE(zoom->ZoomChoice()->currentText(), QStringLiteral("12倍"));
 
         // "Fit" is kept as zoom 0.
