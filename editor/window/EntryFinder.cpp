@@ -53,7 +53,9 @@ bool EntryFinder::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Backspace) {
         return Erase();
     }
-    if (IsPlainText(*key)) {
+    // A space that starts no search still opens the list, as it always did.
+    const bool opensList = key->key() == Qt::Key_Space && !completer_->popup()->isVisible();
+    if (IsPlainText(*key) && !opensList) {
         return Type(key->text());
     }
     return QObject::eventFilter(watched, event);

@@ -384,6 +384,12 @@ private slots:
         QCOMPARE(finder->Completer()->completionCount(), 1);
         QTest::keyClick(finder->Completer()->popup(), Qt::Key_Return);
         QCOMPARE(ActivePage().SelectedEntry(), kHintedGlyph);
+
+        // Space still opens the list itself.
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(!finder->Completer()->popup()->isVisible());
+        QTRY_VERIFY(list->view()->isVisible());
+        list->hidePopup();
     }
 };
 
