@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/Bitmap.h"
+#include "common/OverwriteGuard.h"
 #include "common/UserInteraction.h"
 
 namespace common {
@@ -49,9 +50,14 @@ int ReadFileExact(UserInteraction& ui, const std::string& path, std::uint8_t* de
 // -3 fewer bytes written; -10 save mode not 0-3; -11 any other outcome.
 int SaveFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& path,
                        const std::uint8_t* bytes, std::int32_t count);
+// The same for a game file or an executable: after the save question, the checks ask when
+// another program changed the file (No gives -1) and keep the backup (a failure gives -3).
+int SaveFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& path,
+                       const std::uint8_t* bytes, std::int32_t count,
+                       const OverwriteChecks& checks);
 
-// 0 saved; -1 overwrite declined; -2 attributes cannot be cleared; -3 the file cannot be
-// created or written; -4 attributes cannot be restored (the file was written).
+// 0 saved; -1 overwrite declined; -2 the old file's permissions cannot be kept; -3 the file
+// cannot be created or written.
 int SaveBitmapFile(UserInteraction& ui, const std::string& path, const Bitmap& bitmap,
                    bool confirmOverwrite);
 
@@ -60,9 +66,9 @@ int SaveBitmapFile(UserInteraction& ui, const std::string& path, const Bitmap& b
 int PatchFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& path,
                         const std::uint8_t* bytes, std::int32_t offset, std::int32_t count);
 
-// Overwrites one range of an existing file; its length never changes.
-// 0 written; -1 range outside the file; -2 attributes cannot be cleared; -3 cannot open;
-// -4 fewer bytes written; -5 attributes cannot be restored.
+// Overwrites one range of an existing file by replacing it as a whole; its length never changes.
+// 0 written; -1 range outside the file; -2 its permissions cannot be kept; -3 cannot open or
+// read; -4 cannot be written.
 int PatchFileRange(const std::string& path, const std::uint8_t* bytes, std::int32_t offset,
                    std::int32_t count);
 

@@ -39,6 +39,7 @@ int RunExportAll(const common::CommandArgs& args, common::ToolContext& context) 
     const std::string& dir = args.positional[2];
 
     EditorSession session(context.err, context.exeDir);
+    session.KeepBackups(args.Has("--backup"));
     if (!session.Open(page, args.positional[1])) {
         return common::kExitRefused;
     }

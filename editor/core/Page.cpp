@@ -82,6 +82,7 @@ bool Page::LoadBinFile() {
                               description_.facts.fileSize) < 0) {
         return false;
     }
+    diskStamp_ = common::StampOfFile(choice->path);
     *paths.bin = choice->path;
     saveEnabled_ = true;
     popupsActive_ = true;
@@ -115,10 +116,18 @@ void Page::SaveAsBinFile() {
 }
 
 bool Page::SaveBin(int saveMode, const std::string& path) {
+    common::OverwriteChecks checks;
+    if (state_ != PageState::kNoFile && path == *Paths().bin) {
+        checks.known = diskStamp_;
+    }
+    checks.backups = Backups();
     const int result = common::SaveFileWithPrompt(context_.ui, saveMode, path, buffer_.data(),
-                                                  description_.facts.fileSize);
+                                                  description_.facts.fileSize, checks);
     if (IsShownFailure(result)) {
         return false;
+    }
+    if (result == 0) {
+        diskStamp_ = common::StampOfFile(path);
     }
     if (result == 0 || result == 1) {
         *Paths().bin = path;
@@ -230,6 +239,10 @@ void Page::RunCommand(int command) {
         command < static_cast<int>(description_.commandCaptions.size())) {
         description_.runCommand(*this, command);
     }
+}
+
+common::BackupKeeper* Page::Backups() {
+    return context_.options.backup ? &context_.backups : nullptr;
 }
 
 void Page::ChooseEntry(int entry) {

@@ -21,10 +21,11 @@ const std::array<common::CommandInfo, 5>& Commands() {
          3,
          RunExport},
         {"import",
-         "EVTCHR.BIN BLOCK IN.bmp [--palette P] [--output FILE]",
+         "EVTCHR.BIN BLOCK IN.bmp [--palette P] [--output FILE] [--backup]",
          "Imports a 16-colour bitmap of at least 256 x 200 into the block's sheet and its palette\n"
-         "P, then writes EVTCHR.BIN in place, or to FILE.\n",
-         {{"--palette", "--output"}, {}},
+         "P, then writes EVTCHR.BIN in place, or to FILE; with --backup the old file is kept as\n"
+         "NAME.bak beside it first.\n",
+         {{"--palette", "--output"}, {"--backup"}},
          3,
          RunImport},
         {"render",

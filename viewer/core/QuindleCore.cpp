@@ -144,6 +144,7 @@ void QuindleCore::Button2Click() {
         SetFileButtons(false);
         return;
     }
+    diskStamp_ = common::StampOfFile(*path);
     status_.ChrFileSize = size;
     status_.ChrFileLoaded = true;
     status_.ChrFilePath = *path;
@@ -297,8 +298,13 @@ void QuindleCore::btnSaveBinClick() {
         return;
     }
     // The file keeps its length: only the bytes that were read go back, never the buffer's tail.
-    common::SaveFileWithPrompt(ui_, common::kWriteSilently, status_.ChrFilePath, buffer_.data(),
-                               status_.ChrFileSize);
+    common::OverwriteChecks checks;
+    checks.known = diskStamp_;
+    checks.backups = Backups();
+    if (common::SaveFileWithPrompt(ui_, common::kWriteSilently, status_.ChrFilePath, buffer_.data(),
+                                   status_.ChrFileSize, checks) == 0) {
+        diskStamp_ = common::StampOfFile(status_.ChrFilePath);
+    }
 }
 
 }  // namespace viewer

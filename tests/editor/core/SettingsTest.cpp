@@ -40,7 +40,7 @@ std::string FileText(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-TEST(Settings, FirstRunWritesTheTwentyFourKeysInTableOrder) {
+TEST(Settings, FirstRunWritesEveryKeyInTableOrder) {
     TempDir dir;
     ScriptedInteraction ui;
     Editor editor(ui);
@@ -59,6 +59,7 @@ TEST(Settings, FirstRunWritesTheTwentyFourKeysInTableOrder) {
         {"CONTROL", "ADJUST_ASPECT"},
         {"CONTROL", "FONT_EXCHANGE_ITEM"},
         {"CONTROL", "PALETTE_INDEX"},
+        {"CONTROL", "BACKUP"},
         {"USER_DATA_UNIT", "BIN_PATH"},
         {"USER_DATA_UNIT", "BMP_PATH"},
         {"USER_DATA_WLDF", "BIN_PATH"},
@@ -79,11 +80,12 @@ TEST(Settings, FirstRunWritesTheTwentyFourKeysInTableOrder) {
     EXPECT_EQ(KeysInOrder(text), expected);
 
     // The defaults of a first run.
-    EXPECT_NE(text.find("[WINDOW]\nMAIN_TOP=0\nMAIN_LEFT=0\nMAIN_RIGHT=528\nMAIN_BOTTOM=320\n"
-                        "MAIN_WSTATE=0\n\n[CONTROL]\nACTIVE_PAGE=0\nADJUST_ASPECT=0\n"
-                        "FONT_EXCHANGE_ITEM=0\nPALETTE_INDEX=1\n\n[USER_DATA_UNIT]\nBIN_PATH=\n"
-                        "BMP_PATH=\n\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("[WINDOW]\nMAIN_TOP=0\nMAIN_LEFT=0\nMAIN_RIGHT=528\nMAIN_BOTTOM=320\n"
+                  "MAIN_WSTATE=0\n\n[CONTROL]\nACTIVE_PAGE=0\nADJUST_ASPECT=0\n"
+                  "FONT_EXCHANGE_ITEM=0\nPALETTE_INDEX=1\nBACKUP=1\n\n[USER_DATA_UNIT]\nBIN_PATH=\n"
+                  "BMP_PATH=\n\n"),
+        std::string::npos)
         << text;
     EXPECT_TRUE(ui.Messages().empty());
 }
