@@ -389,8 +389,10 @@ bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::pat
 }
 
 bool RemoveStaleTemporary(const std::filesystem::path& path) {
+    // Read-only is enough for the lock, and a dead save may have given its temporary the
+    // target's read-only mode already.
     const int fd =
-        OpenRetrying(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        OpenRetrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }

@@ -10,7 +10,9 @@
 #include <QtTest>
 #include <memory>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "common/IniFile.h"
 #include "common/UserInteraction.h"
@@ -326,6 +328,9 @@ private slots:
     }
 
     void unreadableSettingsAreWarnedAboutAtStartAndLeftAsTheyAre() {
+#ifdef _WIN32
+        QSKIP("a FIFO in the settings file's place is a POSIX matter");
+#else
         QVERIFY(::mkfifo(Paths().iniFileName.c_str(), 0644) == 0);
         Start();
         QCOMPARE(ui_->Messages().size(), std::size_t{1});
@@ -337,6 +342,7 @@ private slots:
         QCOMPARE(ui_->Messages().size(), std::size_t{1});
         struct stat info {};
         QVERIFY(::stat(Paths().iniFileName.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+#endif
     }
 
     void placementComesFromTheSettingsButTheSizeStaysFixed() {
