@@ -26,15 +26,17 @@ int ShowMessageBox(UserInteraction& ui, const std::string& text, int kind);
 // 0 = go on (no such file, or Yes); -1 = the user answered No.
 int ConfirmOverwrite(UserInteraction& ui, const std::string& path);
 
-// 0 ready to write; -1 attributes cannot be read; -2 protection bits cannot be cleared.
+// The protection of a file by name: saves no longer use these (the new file takes the old one's
+// permissions through its descriptor); they stay part of the file service's interface. 0 ready to
+// write; -1 attributes cannot be read; -2 protection bits cannot be cleared.
 int ClearWriteProtection(const std::string& path, std::uint32_t& attributes, int& restoreFlag);
 // 0 restored or nothing to do; -1 attributes cannot be set.
 int RestoreWriteProtection(const std::string& path, std::uint32_t attributes, int restoreFlag);
 
 // Replaces the file as a whole: the bytes go to a new file beside it, which takes the old
 // file's place only when every byte has reached the disk, so a failed write leaves the old file
-// as it was. 0 written; -1 overwrite declined; -2 attributes cannot be cleared or restored;
-// -3 the file could not be written.
+// as it was. 0 written; -1 overwrite declined; -2 the old file's permissions cannot be given to
+// the new contents; -3 the file could not be written (also when it is not a regular file).
 int WriteWholeFile(UserInteraction& ui, const std::string& path, const std::uint8_t* bytes,
                    std::int32_t count, bool confirmOverwrite);
 
