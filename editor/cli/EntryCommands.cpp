@@ -72,6 +72,7 @@ int RunImport(const common::CommandArgs& args, common::ToolContext& context) {
     const EntryTarget target = ParseEntryTarget(args);
     EditorSession session(context.err, context.exeDir);
     session.KeepBackups(args.Has("--backup"));
+    ApplyStpOption(args, session.GetEditor());
     return Status(session.Open(target.page, target.gameFile) &&
                   session.Select(target.entry, target.palette) &&
                   session.ImportBitmap(target.file) && session.Save(args.Value("--output")));
@@ -91,6 +92,7 @@ int RunPaletteImport(const common::CommandArgs& args, common::ToolContext& conte
     const int format = ParsePaletteFormat(args);
     EditorSession session(context.err, context.exeDir);
     session.KeepBackups(args.Has("--backup"));
+    ApplyStpOption(args, session.GetEditor());
     return Status(session.Open(target.page, target.gameFile) &&
                   session.Select(target.entry, target.palette) &&
                   session.ImportPalette(target.file, format) &&

@@ -39,7 +39,6 @@ int RunExportAll(const common::CommandArgs& args, common::ToolContext& context) 
     const std::string& dir = args.positional[2];
 
     EditorSession session(context.err, context.exeDir);
-    session.KeepBackups(args.Has("--backup"));
     if (!session.Open(page, args.positional[1])) {
         return common::kExitRefused;
     }
@@ -75,6 +74,8 @@ int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) 
     const std::string& dir = args.positional[2];
 
     EditorSession session(context.err, context.exeDir);
+    ApplyStpOption(args, session.GetEditor());
+    session.KeepBackups(args.Has("--backup"));
     if (!session.Open(page, args.positional[1])) {
         return common::kExitRefused;
     }

@@ -48,6 +48,7 @@ WindowPlacement Editor::LoadSettings(const std::string& iniFileName, const std::
     options_.adjustAspect = control.adjustAspect;
     options_.fontExchange = control.fontExchange;
     options_.backup = control.backup;
+    options_.keepStp = control.keepStp;
     return placement;
 }
 
@@ -86,7 +87,7 @@ bool Editor::SaveSettings(const WindowPlacement& placement) {
         return true;
     }
     const ControlSettings control{activePage_, options_.adjustAspect, options_.fontExchange,
-                                  options_.backup};
+                                  options_.keepStp, options_.backup};
     editor::SaveSettings(ini_, status_, placement, control);
     return ini_.SaveToFile(status_.IniFileName);
 }
@@ -109,6 +110,10 @@ void Editor::SetAdjustAspect(bool on) {
     for (auto& page : pages_) {
         page->ApplyAspect();
     }
+}
+
+void Editor::SetKeepStp(bool on) {
+    options_.keepStp = on;
 }
 
 void Editor::SetFontExchange(bool on) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/IndexedImport.h"
 #include "common/OverwriteGuard.h"
 #include "common/UserInteraction.h"
 #include "editor/core/AppliStatus.h"
@@ -20,6 +21,8 @@ enum class PageState : int { kNoFile = -1, kUnchanged = 0, kChanged = 1 };
 struct EditorOptions {
     bool adjustAspect = false;
     bool fontExchange = false;
+    // Palettes written from pictures and palette files keep each slot's bit 15 (STP).
+    bool keepStp = true;
     bool backup = true;  // keep NAME.bak before the first overwrite of a file in a run
     // The settings file exists but could not be read: the font offsets are the built-in ones,
     // which the user confirms before they are written at.
@@ -57,7 +60,8 @@ public:
     void SaveBinFile();
     void SaveAsBinFile();
     // Writes the whole buffer with the file service's save mode; true when written or when the
-    // user answered No to the save question.
+    // user answered No to the save question. The answer No leaves the page changed: the open or
+    // close that asked may still be cancelled, and the buffer still differs from the file.
     bool SaveBin(int saveMode, const std::string& path);
 
     void SaveBmpFile();  // export the shown entry
@@ -107,6 +111,7 @@ public:
     PageContext& Context() { return context_; }
 
 private:
+    common::StpRule ImportStpRule() const;
     void ShowFileName();
     void MovePalIntoBmpFolder();
     void MoveBmpIntoPalFolder();

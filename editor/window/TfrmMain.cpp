@@ -127,6 +127,8 @@ void TfrmMain::CreateActions() {
     meiFONT_ExchangeItem_ =
         make("FONT 文字コードと文字の表示順を入替(&E)", QStringLiteral("meiFONT_ExchangeItem"));
     meiFONT_ExchangeItem_->setCheckable(true);
+    meiKeepStp_ = make("STPビットを保持する", QStringLiteral("meiKeepStp"));
+    meiKeepStp_->setCheckable(true);
     meiBackup_ = make("上書き前にバックアップを作る", QStringLiteral("meiBackup"));
     meiBackup_->setCheckable(true);
 
@@ -171,6 +173,7 @@ void TfrmMain::CreateActions() {
     bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
     connect(meiFONT_ExchangeItem_, &QAction::triggered, this, &TfrmMain::meiFONT_ExchangeItemClick);
+    connect(meiKeepStp_, &QAction::triggered, this, &TfrmMain::meiKeepStpClick);
     connect(meiBackup_, &QAction::triggered, this, &TfrmMain::meiBackupClick);
 }
 
@@ -182,6 +185,7 @@ void TfrmMain::CreateMenus() {
     QMenu* options = bar->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(meiChangeAspect_);
     options->addAction(meiFONT_ExchangeItem_);
+    options->addAction(meiKeepStp_);
     options->addAction(meiBackup_);
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(actShowAbout_);
@@ -228,6 +232,7 @@ void TfrmMain::FormCreate(const EditorPaths& paths) {
         }
         meiChangeAspect_->setChecked(editor_.Options().adjustAspect);
         meiFONT_ExchangeItem_->setChecked(editor_.Options().fontExchange);
+        meiKeepStp_->setChecked(editor_.Options().keepStp);
         meiBackup_->setChecked(editor_.Options().backup);
     });
     pgcMainChange(editor_.ActivePage());
@@ -377,6 +382,10 @@ void TfrmMain::meiBackupClick(bool checked) {
 
 void TfrmMain::meiFONT_ExchangeItemClick(bool checked) {
     Guarded([this, checked] { editor_.SetFontExchange(checked); });
+}
+
+void TfrmMain::meiKeepStpClick(bool checked) {
+    Guarded([this, checked] { editor_.SetKeepStp(checked); });
 }
 
 void TfrmMain::actUNIT_LoadBinFileExecute() {

@@ -43,6 +43,7 @@ public slots:
     void actShowAboutExecute();
     void meiChangeAspectClick(bool checked);
     void meiFONT_ExchangeItemClick(bool checked);
+    void meiKeepStpClick(bool checked);
     void meiBackupClick(bool checked);
 
     void actUNIT_LoadBinFileExecute();
@@ -113,6 +114,7 @@ private:
     QAction* actShowAbout_ = nullptr;
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
+    QAction* meiKeepStp_ = nullptr;
     QAction* meiBackup_ = nullptr;
     TfrmAbout* about_ = nullptr;
     QIcon unchangedImage_;

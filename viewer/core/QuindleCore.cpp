@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "common/GameBmp.h"
+#include "common/GeneralError.h"
 #include "common/ImportBitmap16.h"
+#include "common/IndexedImport.h"
 #include "common/MyIO.h"
+#include "common/Paths.h"
 #include "viewer/core/EvtChrFile.h"
 
 namespace viewer {
@@ -71,15 +74,24 @@ void QuindleCore::SetFileButtons(bool enabled) {
     controls_.btnSaveBmpEnabled = enabled;
 }
 
+std::optional<std::string> QuindleCore::RunDialog(common::FileDialogRequest request,
+                                                  DialogKind kind) {
+    std::string& folder = lastFolders_[static_cast<std::size_t>(kind)];
+    request.initialDirectory = folder;
+    const auto choice = kind == DialogKind::kSaveBmp ? ui_.ChooseFileToSave(request)
+                                                     : ui_.ChooseFileToOpen(request);
+    if (!choice) {
+        return std::nullopt;
+    }
+    folder = common::DirectoryPart(choice->path);
+    return choice->path;
+}
+
 std::optional<std::string> QuindleCore::OpenBinDialog(const std::string& fileName) {
     common::FileDialogRequest request;
     request.filter = fileName + " (*.bin)|*.bin";
     request.defaultExtension = "bin";
-    const auto choice = ui_.ChooseFileToOpen(request);
-    if (!choice) {
-        return std::nullopt;
-    }
-    return choice->path;
+    return RunDialog(request, DialogKind::kOpenBin);
 }
 
 std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix) {
@@ -87,11 +99,7 @@ std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix)
     request.filter = prefix + kBitmapFilter;
     request.defaultExtension = "bmp";
     request.previewPicture = true;
-    const auto choice = ui_.ChooseFileToOpen(request);
-    if (!choice) {
-        return std::nullopt;
-    }
-    return choice->path;
+    return RunDialog(request, DialogKind::kOpenBmp);
 }
 
 std::optional<std::string> QuindleCore::SaveBmpDialog() {
@@ -99,11 +107,7 @@ std::optional<std::string> QuindleCore::SaveBmpDialog() {
     request.filter = kBitmapFilter;
     request.defaultExtension = "bmp";
     request.previewPicture = true;
-    const auto choice = ui_.ChooseFileToSave(request);
-    if (!choice) {
-        return std::nullopt;
-    }
-    return choice->path;
+    return RunDialog(request, DialogKind::kSaveBmp);
 }
 
 void QuindleCore::Button1Click() {
@@ -127,6 +131,9 @@ void QuindleCore::UseBattleTables(const BattleTables& tables) {
 }
 
 void QuindleCore::Button2Click() {
+    if (!SaveChanges(common::kAskBeforeOpening)) {
+        return;
+    }
     const auto path = OpenBinDialog(kChrName);
     if (!path) {
         return;
@@ -139,8 +146,10 @@ void QuindleCore::Button2Click() {
         return;
     }
     if (common::LoadFileExact(ui_, *path, buffer_.data(), size) < 0) {
+        // No file is open any more; changes were saved or declined at the question.
         status_.ChrFileLoaded = false;
         status_.ChrFilePath.clear();
+        changed_ = false;
         SetFileButtons(false);
         return;
     }
@@ -148,6 +157,7 @@ void QuindleCore::Button2Click() {
     status_.ChrFileSize = size;
     status_.ChrFileLoaded = true;
     status_.ChrFilePath = *path;
+    changed_ = false;
     UpdateBlockList();
 }
 
@@ -268,16 +278,24 @@ void QuindleCore::btnLoadBmpClick() {
     if (!path) {
         return;
     }
-    if (common::ImportBitmap16(ui_, *path, sheetBitmap_) < 0) {
+    common::Bitmap picture;
+    if (common::ImportBitmap16(ui_, *path, kSheetWidth, kSheetHeight, picture) < 0) {
         return;
     }
+    // Every palette of the block draws the same sheet, so each pixel keeps its index.
     std::uint8_t* base = buffer_.data() + BlockBase(block);
-    common::BitmapToImage4(sheetBitmap_, base + kSheetOffset, kSheetStride);
-    std::array<std::uint16_t, kPaletteColors> colors{};
-    if (common::BitmapToPalette(common::kDepth4Bit, sheetBitmap_, colors.data()) == 0) {
-        common::WriteConsolePalette(colors.data(), kPaletteColors,
-                                    base + kPaletteOffset + kPaletteBytes * palette);
+    std::uint8_t* paletteBytes = base + kPaletteOffset + kPaletteBytes * palette;
+    common::ConsolePalette current{};
+    common::ReadConsolePalette(paletteBytes, kPaletteColors, current.data());
+    const auto imported =
+        common::ImportIndexedPicture(picture, kSheetWidth, kSheetHeight, current, stpRule_);
+    if (!imported) {
+        throw common::GeneralError(
+            "internal error: a picture the import refused reached the sheet");
     }
+    common::BitmapToImage4(imported->pixels, base + kSheetOffset, kSheetStride);
+    common::WriteConsolePalette(imported->palette.data(), kPaletteColors, paletteBytes);
+    changed_ = true;
     cboBlock_NumChange(block);
 }
 
@@ -297,14 +315,34 @@ void QuindleCore::btnSaveBinClick() {
     if (!controls_.btnSaveBinEnabled || status_.ChrFilePath.empty()) {
         return;
     }
+    SaveChrFile(common::kWriteSilently);
+}
+
+bool QuindleCore::CloseQuery() {
+    return SaveChanges(common::kAskOnClosing);
+}
+
+bool QuindleCore::SaveChanges(int saveMode) {
+    if (!changed_) {
+        return true;
+    }
+    // The answer No keeps the changes marked: a cancelled open dialog leaves them in the buffer.
+    const int result = SaveChrFile(saveMode);
+    return result == 0 || result == 1;
+}
+
+int QuindleCore::SaveChrFile(int saveMode) {
     // The file keeps its length: only the bytes that were read go back, never the buffer's tail.
     common::OverwriteChecks checks;
     checks.known = diskStamp_;
     checks.backups = Backups();
-    if (common::SaveFileWithPrompt(ui_, common::kWriteSilently, status_.ChrFilePath, buffer_.data(),
-                                   status_.ChrFileSize, checks) == 0) {
+    const int result = common::SaveFileWithPrompt(ui_, saveMode, status_.ChrFilePath,
+                                                  buffer_.data(), status_.ChrFileSize, checks);
+    if (result == 0) {
         diskStamp_ = common::StampOfFile(status_.ChrFilePath);
+        changed_ = false;
     }
+    return result;
 }
 
 }  // namespace viewer

@@ -5,6 +5,7 @@
 // The user is reached through the UserInteraction only, so the window stays a thin mirror and
 // tests can script every dialog.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/IndexedImport.h"
 #include "common/OverwriteGuard.h"
 #include "common/UserInteraction.h"
 #include "viewer/core/AppliStatus.h"
@@ -47,6 +49,13 @@ public:
     void btnLoadBmpClick();
     void btnSaveBmpClick();
     void btnSaveBinClick();
+    // Offers to save the changed sheets and palettes before the window closes: the file name +
+    // " への変更を保存しますか？", Yes/No/Cancel. False keeps the window open.
+    bool CloseQuery();
+    // A sheet or a palette changed since the file was opened or saved.
+    bool Changed() const { return changed_; }
+    // Palettes written from pictures keep each slot's bit 15 (STP), or have it cleared.
+    void SetStpRule(common::StpRule rule) { stpRule_ = rule; }
     // Tables that come from elsewhere than the BATTLE.BIN dialog, taken as if that file had been
     // read: the command-line tool works on sheets without one, whose shapes then draw nothing.
     void UseBattleTables(const BattleTables& tables);
@@ -56,7 +65,9 @@ public:
     void SetBackup(bool on) { backup_ = on; }
     common::BackupKeeper* Backups() { return backup_ ? &backups_ : nullptr; }
 
-    // The file dialogs; nothing when the user cancels.
+    // The file dialogs; nothing when the user cancels. Each of the three kinds (the open dialog
+    // of both game files, the bitmap open and the bitmap save dialog) starts in the folder where
+    // it was last closed with OK during this run, at first where the program was started.
     std::optional<std::string> OpenBinDialog(const std::string& fileName);
     std::optional<std::string> OpenBmpDialog(const std::string& prefix);
     std::optional<std::string> SaveBmpDialog();
@@ -67,10 +78,17 @@ public:
     void ShowShape();
 
 private:
+    enum class DialogKind { kOpenBin, kOpenBmp, kSaveBmp, kCount };
+    std::optional<std::string> RunDialog(common::FileDialogRequest request, DialogKind kind);
     bool Loaded() const { return status_.BattleLoaded && status_.ChrFileLoaded; }
     void SetFileButtons(bool enabled);
     // The loaded file's bytes: the records of the shapes may point anywhere inside it, never past.
     std::span<const std::uint8_t> LoadedFile() const;
+    // True when there is nothing to save or the question was answered Yes (and the file
+    // written) or No.
+    bool SaveChanges(int saveMode);
+    // SaveFileWithPrompt on the open file; a written file has no changes left.
+    int SaveChrFile(int saveMode);
 
     common::UserInteraction& ui_;
     TAppliStatus status_;
@@ -84,6 +102,9 @@ private:
     common::Bitmap sheetBitmap_;
     common::Bitmap viewBitmap_;
     common::Bitmap clipBitmap_;
+    bool changed_ = false;
+    common::StpRule stpRule_ = common::StpRule::kKeep;
+    std::array<std::string, static_cast<std::size_t>(DialogKind::kCount)> lastFolders_;
 };
 
 }  // namespace viewer

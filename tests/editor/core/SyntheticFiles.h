@@ -9,23 +9,16 @@
 #include "common/Bitmap.h"
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
+#include "common/SamplePictures.h"
 #include "tests/support/TempDir.h"
 
 namespace editor_test {
 
 // Every byte differs from its neighbours, so a write to the wrong place shows.
-inline std::vector<std::uint8_t> PatternedBytes(std::size_t size, unsigned seed = 1) {
-    std::vector<std::uint8_t> bytes(size);
-    std::uint32_t state = seed * 2654435761u + 12345u;
-    for (auto& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<std::uint8_t>(state >> 16);
-    }
-    return bytes;
-}
+using common::PatternedBytes;
 
 inline std::vector<std::uint8_t> SyntheticUnitBin() {
-    return PatternedBytes(65536);
+    return PatternedBytes(65536, 1);
 }
 
 // Sixteen distinct console colours whose 8-bit forms survive the way back.
@@ -51,6 +44,24 @@ inline common::Bitmap TestPicture(int width, int height) {
         }
     }
     return bitmap;
+}
+
+// Gives the 16-colour palette at `offset` what the game's palettes have and an import must keep:
+// transparent black in slot 0 and opaque black (bit 15) in slot 5, the colour of slot 9 again in
+// slot 12 with bit 15, and bit 15 on slot 3.
+inline void MakeGameLikePalette(std::vector<std::uint8_t>& bytes, std::size_t offset) {
+    const auto put = [&](int slot, std::uint16_t word) {
+        bytes[offset + 2 * std::size_t(slot)] = static_cast<std::uint8_t>(word);
+        bytes[offset + 2 * std::size_t(slot) + 1] = static_cast<std::uint8_t>(word >> 8);
+    };
+    const auto word = [&](int slot) {
+        return static_cast<std::uint16_t>(bytes[offset + 2 * std::size_t(slot)] |
+                                          bytes[offset + 2 * std::size_t(slot) + 1] << 8);
+    };
+    put(0, 0x0000);
+    put(5, 0x8000);
+    put(12, static_cast<std::uint16_t>(word(9) | 0x8000));
+    put(3, static_cast<std::uint16_t>(word(3) | 0x8000));
 }
 
 inline void WriteTestBmp(const std::string& path, int width, int height) {

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -21,13 +22,12 @@
 #include "editor/window/TfrmAbout.h"
 #include "editor/window/TfrmMain.h"
 #include "tests/editor/core/SyntheticFiles.h"
+#include "tests/editor/window/EditorWindowFixture.h"
 #include "tests/support/ScriptedInteraction.h"
-#include "tests/support/TempDir.h"
 
 using editor::TfrmMain;
 using testing_support::ReadBytes;
 using testing_support::ScriptedInteraction;
-using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 namespace {
@@ -38,11 +38,6 @@ QStringList MenuTexts(const QMenu* menu) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     return texts;
-}
-
-QImage TabImage(const TfrmMain& window, int index) {
-    const QIcon icon = window.PageControl()->tabIcon(index);
-    return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage();
 }
 
 // Answers the next pop-up menu or modal box that opens by closing it, noting that it opened.
@@ -57,41 +52,12 @@ void CloseNextPopup(bool* opened) {
 
 }  // namespace
 
-class VorlakeWindow : public QObject {
+class VorlakeWindow : public QObject, private editor_test::EditorWindowFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<ScriptedInteraction> ui_;
-    std::unique_ptr<TfrmMain> window_;
-
-    editor::EditorPaths Paths() const { return {dir_->File("Vorlake.ini"), dir_->File("")}; }
-    void Start() {
-        window_ = std::make_unique<TfrmMain>(*ui_, Paths());
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-    template <typename T>
-    T* Child(const char* name) const {
-        T* child = window_->findChild<T*>(QString::fromLatin1(name));
-        if (!child) {
-            qFatal("no child %s", name);
-        }
-        return child;
-    }
-    void Trigger(const char* action) { Child<QAction>(action)->trigger(); }
-    void QueueOpen(const std::string& path) { ui_->QueueOpenChoice(common::FileChoice{path, 1}); }
-
 private slots:
-    void init() {
-        dir_ = std::make_unique<TempDir>();
-        ui_ = std::make_unique<ScriptedInteraction>();
-    }
-    void cleanup() {
-        window_.reset();
-        ui_.reset();
-        dir_.reset();
-    }
+    void init() { SetUpFixture(); }
+    void cleanup() { TearDownFixture(); }
 
     void startsWithNoFileAtItsFixedSize() {
         Start();
@@ -142,7 +108,7 @@ private slots:
         QCOMPARE(window_->PageControl()->currentIndex(), 0);
         QCOMPARE(window_->FileMenu()->actions().first()->text(),
                  QStringLiteral("UNIT 開く(&O)..."));
-        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(false).toImage());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
         auto* combo = Child<QComboBox>("cboUNIT_Num");
         QVERIFY(combo->isEnabled());
         QCOMPARE(combo->currentIndex(), 0);
@@ -183,7 +149,7 @@ private slots:
         QCOMPARE(ui_->OpenRequests().back().filter,
                  std::string("48x48 16色 ビットマップ (*.bmp)|*.bmp"));
         QVERIFY(ui_->Messages().empty());
-        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
         std::uint8_t red = 0, green = 0, blue = 0;
         common::ConsoleColorToRgb(editor_test::TestColor(editor_test::TestPixel(5, 3)), red, green,
                                   blue);
@@ -194,14 +160,14 @@ private slots:
         Trigger("actUNIT_SaveBinFile");
         const auto& buffer = window_->Core().GetPage(editor::kUnitPage).Buffer();
         QVERIFY(ReadBytes(unit) == buffer);
-        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(false).toImage());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
 
         // Another import, then closing: the save question, Yes writes it.
         combo->setCurrentIndex(3);
         editor_test::WriteTestBmp(bmp, 24, 40);
         QueueOpen(bmp);
         Trigger("actUNIT_LoadBmpFile");
-        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
         const auto edited = buffer;
         ui_->QueueAnswer(common::kIdYes);
         QVERIFY(window_->close());
@@ -237,6 +203,68 @@ private slots:
         QVERIFY(ReadBytes(unit) == editor_test::SyntheticUnitBin());
     }
 
+    void aPageAnsweredNoKeepsItsMarkWhenALaterPageCancelsTheClose() {
+        const std::string unit = dir_->File("UNIT.BIN");
+        const std::string evtf = dir_->File("EVTFACE.BIN");
+        WriteBytes(unit, editor_test::SyntheticUnitBin());
+        WriteBytes(evtf, editor_test::PatternedBytes(65536, 3));
+        Start();
+        const std::string bmp = dir_->File("face.bmp");
+        editor_test::WriteTestBmp(bmp, 32, 48);
+        QueueOpen(unit);
+        Trigger("actUNIT_LoadBinFile");
+        QueueOpen(bmp);
+        Trigger("actUNIT_LoadBmpFile");
+        QueueOpen(evtf);
+        Trigger("actEVTF_LoadBinFile");
+        QueueOpen(bmp);
+        Trigger("actEVTF_LoadBmpFile");
+
+        ui_->QueueAnswer(common::kIdNo);      // UNIT.BIN
+        ui_->QueueAnswer(common::kIdCancel);  // EVTFACE.BIN
+        QVERIFY(!window_->close());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(TabImage(2), editor::DocumentSymbol(true).toImage());
+
+        // The next close asks about UNIT.BIN again.
+        ui_->ClearMessages();
+        ui_->QueueAnswer(common::kIdNo);
+        ui_->QueueAnswer(common::kIdNo);
+        QVERIFY(window_->close());
+        QCOMPARE(ui_->Messages().size(), std::size_t{2});
+        QCOMPARE(ui_->Messages()[0].text, std::string("UNIT.BIN への変更を保存しますか？"));
+        QVERIFY(ReadBytes(unit) == editor_test::SyntheticUnitBin());
+    }
+
+    void keepingStpIsAnOptionCheckedByDefaultAndRemembered() {
+        Start();
+        auto* keep = Child<QAction>("meiKeepStp");
+        QCOMPARE(keep->text(), QStringLiteral("STPビットを保持する"));
+        QVERIFY(keep->isCheckable());
+        QVERIFY(keep->isChecked());
+        QVERIFY(window_->Core().Options().keepStp);
+        const QMenu* options = nullptr;
+        for (const QAction* menu : window_->menuBar()->actions()) {
+            if (menu->text() == QStringLiteral("オプション(&O)")) {
+                options = menu->menu();
+            }
+        }
+        QVERIFY(options);
+        QVERIFY(MenuTexts(options).contains(QStringLiteral("STPビットを保持する")));
+
+        keep->trigger();
+        QVERIFY(!keep->isChecked());
+        QVERIFY(!window_->Core().Options().keepStp);
+        QVERIFY(window_->close());
+        common::IniFile settings;
+        QVERIFY(settings.LoadFromFile(Paths().iniFileName));
+        QCOMPARE(settings.ReadInteger("CONTROL", "KEEP_STP", 9), 0);
+
+        Start();
+        QVERIFY(!Child<QAction>("meiKeepStp")->isChecked());
+        QVERIFY(!window_->Core().Options().keepStp);
+    }
+
     void fileMenuFollowsThePage() {
         Start();
         window_->PageControl()->setCurrentIndex(3);
@@ -259,7 +287,7 @@ private slots:
         QCOMPARE(ui_->OpenRequests().back().filter, std::string("EVTFACE.BIN (*.bin)|*.bin"));
         QCOMPARE(window_->PageControl()->currentIndex(), 2);
         QCOMPARE(MenuTexts(window_->FileMenu()).first(), QStringLiteral("EVTFACE 開く(&O)..."));
-        QCOMPARE(TabImage(*window_, 2), editor::DocumentSymbol(false).toImage());
+        QCOMPARE(TabImage(2), editor::DocumentSymbol(false).toImage());
         QVERIFY(window_->PageControl()->tabIcon(0).isNull());
     }
 
@@ -291,7 +319,7 @@ private slots:
         Trigger("actUNIT_LoadBmpFile");
         QCOMPARE(ui_->Messages().size(), std::size_t{1});
         QCOMPARE(ui_->Messages()[0].kind, ScriptedInteraction::kGeneralError);
-        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(false).toImage());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
     }
 
     void aSettingsFileThatCannotBeWrittenIsReportedOnceAndTheWindowCloses() {
