@@ -9,7 +9,8 @@
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev clang libclang-rt-14-dev fonts-ipafont-gothic xvfb xauth time
+	libbenchmark-dev clang libclang-rt-14-dev fonts-ipafont-gothic xvfb xauth time \
+	qt6-translations-l10n
 # make test-windows: the MinGW-w64 cross compiler, Wine to run what it builds, and GoogleTest's
 # sources to build for Windows.
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest

@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv) {
     common::os::UseUtf8Console();
+    common::os::TreatBrokenPipeAsError();
     common::ToolContext context{std::cout, std::cerr,
                                 editor::ExecutableFolder(argc > 0 ? argv[0] : nullptr)};
     const std::vector<std::string> words = common::os::ProgramArguments(argc, argv);

@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     common::os::UseUtf8Console();
+    common::os::TreatBrokenPipeAsError();
     common::ToolContext context{std::cout, std::cerr, {}};
     const std::vector<std::string> words = common::os::ProgramArguments(argc, argv);
     return common::RunTool(viewer::QuindleCli(), words, context);
