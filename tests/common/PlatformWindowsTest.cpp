@@ -243,26 +243,31 @@ TEST(WindowsReplaceWhileOpen, AHolderThatSharesDeletionSeesTheOldFileAndTheNewOn
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"EVTFACE.BIN"});
 }
 
-TEST(WindowsReplaceWhileOpen, APatchRefusesAFileAnotherProgramWritesButNotOneItReads) {
-    TempDir dir;
-    const std::string path = dir.File("BATTLE.BIN");
-    const Bytes before = Pattern(64, 5);
-    WriteBytes(path, before);
-    const Bytes patch(8, 0xEE);
-    {
-        HeldOpen writer(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-        ASSERT_TRUE(writer.IsOpen());
-        EXPECT_EQ(common::PatchFileRange(path, patch.data(), 8, 8), -3);
-    }
-    EXPECT_EQ(ReadBytes(path), before);
-    {
-        // A reader that lets others write does not stand in the way.
-        HeldOpen reader(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
-        ASSERT_TRUE(reader.IsOpen());
-        EXPECT_EQ(common::PatchFileRange(path, patch.data(), 8, 8), 0);
-        Bytes expected = before;
-        std::copy(patch.begin(), patch.end(), expected.begin() + 8);
-        EXPECT_EQ(reader.ReadFromStart(64), expected);
+TEST(WindowsReplaceWhileOpen, APatchIsAWholeReplacementThatAnOpenFileRefusesUntouched) {
+    struct Case {
+        const char* holder;
+        DWORD access;
+        int result;  // -3: the file cannot be read; -4: it cannot be replaced
+    };
+    const Case cases[] = {
+        {"another program writing", GENERIC_READ | GENERIC_WRITE, -3},
+        {"another program reading", GENERIC_READ, -4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        TempDir dir;
+        const std::string path = dir.File("BATTLE.BIN");
+        const Bytes before = Pattern(64, 5);
+        WriteBytes(path, before);
+        const Bytes patch(8, 0xEE);
+        {
+            HeldOpen holder(path, c.access, FILE_SHARE_READ | FILE_SHARE_WRITE);
+            ASSERT_TRUE(holder.IsOpen());
+            EXPECT_EQ(common::PatchFileRange(path, patch.data(), 8, 8), c.result);
+            EXPECT_EQ(holder.ReadFromStart(64), before);
+        }
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"BATTLE.BIN"});
     }
 }
 
