@@ -1,8 +1,14 @@
 #include "editor/cli/Samples.h"
 
+#include <algorithm>
+#include <span>
+
+#include "common/BufferTransaction.h"
+#include "common/EditMemory.h"
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
 #include "common/SamplePictures.h"
+#include "common/UndoableBuffer.h"
 #include "editor/cli/SampleGlyph.h"
 #include "editor/core/Editor.h"
 #include "editor/core/EntryImage.h"
@@ -19,14 +25,14 @@ double SampleHue(PageKind page, int entry, int palette) {
     return 0.1 * static_cast<int>(page) + 0.618034 * entry + 0.25 * palette;
 }
 
-void DrawSampleEntry(const PageDescription& page, GameBuffer& buffer, int entry,
+void DrawSampleEntry(const PageDescription& page, common::BufferTransaction& buffer, int entry,
                      common::Bitmap& working) {
     if (!page.drawEntry || !page.storeEntry) {
         throw common::GeneralError(std::string("the ") + page.facts.tabCaption +
                                    " page cannot draw its entries");
     }
     // Drawing the entry first gives the working bitmap the entry's size, as the page sizes it.
-    page.drawEntry(buffer, entry, 0, working);
+    page.drawEntry(buffer.Bytes(), entry, 0, working);
     if (page.kind == kFontPage) {
         DrawCodeGlyph(working, FontCharacterCode(entry));
         page.storeEntry(working, buffer, entry, 0);
@@ -59,16 +65,25 @@ void DrawSampleEntry(const PageDescription& page, GameBuffer& buffer, int entry,
 
 GameBuffer SampleGameFile(PageKind page) {
     const PageDescription description = Editor::StandardPages()[static_cast<std::size_t>(page)];
-    GameBuffer buffer =
+    const GameBuffer pattern =
         common::PatternedBytes(static_cast<std::size_t>(description.facts.fileSize), 1 + page);
+    // The entries are stored the way the page stores an import; no step is kept.
+    common::EditMemory noHistory(0);
+    common::UndoableBuffer buffer(pattern.size(), noHistory);
+    buffer.Open([&](std::span<std::uint8_t> bytes) {
+        std::copy(pattern.begin(), pattern.end(), bytes.begin());
+        return true;
+    });
     common::Bitmap working;
     if (description.bitmapWidth > 0) {
         SizeWorkingBitmap(working, description.bitmapWidth, description.bitmapHeight);
     }
+    common::BufferTransaction transaction(buffer);
     for (int entry = 0; entry < description.facts.entryCount; ++entry) {
-        DrawSampleEntry(description, buffer, entry, working);
+        DrawSampleEntry(description, transaction, entry, working);
     }
-    return buffer;
+    transaction.Commit("sample", {});
+    return buffer.Bytes();
 }
 
 std::vector<std::uint8_t> SampleExecutable(FontTarget target) {

@@ -43,10 +43,14 @@ void DrawImage4Entry(const GameBuffer& buffer, std::int64_t imageOffset, int str
     common::PaletteToBitmap(common::kDepth4Bit, palette, working);
 }
 
-void StoreImage4Pixels(const common::Bitmap& working, GameBuffer& buffer, std::int64_t imageOffset,
-                       int stride) {
-    CheckRange(buffer, imageOffset, ImageExtent(working, stride));
-    common::BitmapToImage4(working, buffer.data() + imageOffset, stride);
+void StoreImage4Pixels(const common::Bitmap& working, common::BufferTransaction& buffer,
+                       std::int64_t imageOffset, int stride) {
+    const std::int64_t extent = ImageExtent(working, stride);
+    CheckRange(buffer.Bytes(), imageOffset, extent);
+    // The bytes between the rows belong to the range too; the step keeps only what changed.
+    const auto image =
+        buffer.Touch(static_cast<std::size_t>(imageOffset), static_cast<std::size_t>(extent));
+    common::BitmapToImage4(working, image.data(), stride);
 }
 
 void ReadBufferPalette(const GameBuffer& buffer, std::int64_t offset, std::uint16_t* palette) {
@@ -54,12 +58,15 @@ void ReadBufferPalette(const GameBuffer& buffer, std::int64_t offset, std::uint1
     common::ReadConsolePalette(buffer.data() + offset, kPaletteColors, palette);
 }
 
-void WriteBufferPalette(GameBuffer& buffer, std::int64_t offset, const std::uint16_t* palette) {
-    CheckRange(buffer, offset, kPaletteBytes);
-    common::WriteConsolePalette(palette, kPaletteColors, buffer.data() + offset);
+void WriteBufferPalette(common::BufferTransaction& buffer, std::int64_t offset,
+                        const std::uint16_t* palette) {
+    CheckRange(buffer.Bytes(), offset, kPaletteBytes);
+    const auto target = buffer.Touch(static_cast<std::size_t>(offset), kPaletteBytes);
+    common::WriteConsolePalette(palette, kPaletteColors, target.data());
 }
 
-void StoreBitmapPalette(const common::Bitmap& working, GameBuffer& buffer, std::int64_t offset) {
+void StoreBitmapPalette(const common::Bitmap& working, common::BufferTransaction& buffer,
+                        std::int64_t offset) {
     std::uint16_t palette[kPaletteColors] = {};
     if (common::BitmapToPalette(common::kDepth4Bit, working, palette) == 0) {
         WriteBufferPalette(buffer, offset, palette);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Bitmap.h"
+#include "common/BufferTransaction.h"
 #include "editor/core/PageDescription.h"
 
 // The pieces the pages of 4-bit entries share: an image at an offset with a row stride, a
@@ -23,14 +24,16 @@ void SizeWorkingBitmap(common::Bitmap& working, int width, int height);
 void DrawImage4Entry(const GameBuffer& buffer, std::int64_t imageOffset, int stride,
                      std::int64_t paletteOffset, common::Bitmap& working);
 // The working bitmap's pixels replace the image's rectangle; nothing else of the buffer changes.
-void StoreImage4Pixels(const common::Bitmap& working, GameBuffer& buffer, std::int64_t imageOffset,
-                       int stride);
+void StoreImage4Pixels(const common::Bitmap& working, common::BufferTransaction& buffer,
+                       std::int64_t imageOffset, int stride);
 
 // The 16 colours of a console palette in the buffer.
 void ReadBufferPalette(const GameBuffer& buffer, std::int64_t offset, std::uint16_t* palette);
-void WriteBufferPalette(GameBuffer& buffer, std::int64_t offset, const std::uint16_t* palette);
+void WriteBufferPalette(common::BufferTransaction& buffer, std::int64_t offset,
+                        const std::uint16_t* palette);
 // The working bitmap's colour table, reduced to console colours, replaces the palette.
-void StoreBitmapPalette(const common::Bitmap& working, GameBuffer& buffer, std::int64_t offset);
+void StoreBitmapPalette(const common::Bitmap& working, common::BufferTransaction& buffer,
+                        std::int64_t offset);
 
 // "24x40 ": the working bitmap's size in front of the import filter.
 std::string SizePrefix(const common::Bitmap& working);

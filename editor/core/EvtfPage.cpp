@@ -49,7 +49,8 @@ PageDescription EvtfPageDescription() {
                         working);
     };
     // Each face has one palette, and it travels inside the bitmap file.
-    page.storeEntry = [](const common::Bitmap& working, GameBuffer& buffer, int entry, int) {
+    page.storeEntry = [](const common::Bitmap& working, common::BufferTransaction& buffer,
+                         int entry, int) {
         StoreImage4Pixels(working, buffer, EvtfEntryImage(entry), kFaceStride);
         StoreBitmapPalette(working, buffer, EvtfEntryPalette(entry));
     };

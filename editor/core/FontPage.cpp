@@ -77,8 +77,10 @@ PageDescription FontPageDescription() {
         const auto palette = FontPalette();
         common::PaletteToBitmap(common::kDepth4Bit, palette.data(), working);
     };
-    page.storeEntry = [](const common::Bitmap& working, GameBuffer& buffer, int entry, int) {
-        BitmapToFontGlyph(working, buffer.data() + GlyphRecord(buffer, entry));
+    page.storeEntry = [](const common::Bitmap& working, common::BufferTransaction& buffer,
+                         int entry, int) {
+        const auto record = static_cast<std::size_t>(GlyphRecord(buffer.Bytes(), entry));
+        BitmapToFontGlyph(working, buffer.Touch(record, kGlyphBytes).data());
     };
     page.importPrefix = [](const common::Bitmap&) { return std::string("10x14 "); };
     page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {

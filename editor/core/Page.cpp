@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/EditCaptions.h"
 #include "common/GameBmp.h"
 #include "common/ImportBitmap16.h"
 #include "common/MyIO.h"
@@ -9,6 +10,7 @@
 #include "common/Paths.h"
 #include "editor/core/EditorTexts.h"
 #include "editor/core/EntryImage.h"
+#include "editor/core/EntryLabel.h"
 #include "editor/core/HintList.h"
 
 namespace editor {
@@ -25,7 +27,7 @@ bool IsShownFailure(int result) {
 Page::Page(PageContext context, PageDescription description)
     : context_(context),
       description_(std::move(description)),
-      buffer_(static_cast<std::size_t>(description_.facts.fileSize), 0),
+      buffer_(static_cast<std::size_t>(description_.facts.fileSize), context_.editMemory),
       fileLabel_(kNoFileLabel) {
     palettes_.itemCount = static_cast<int>(description_.paletteItems.size());
     if (description_.bitmapWidth > 0 && description_.bitmapHeight > 0) {
@@ -48,7 +50,7 @@ void Page::Reset() {
     palettes_.enabled = false;
     saveEnabled_ = false;
     popupsActive_ = false;
-    state_ = PageState::kNoFile;
+    fileOpen_ = false;
     LoadHint();
 }
 
@@ -69,7 +71,7 @@ void Page::LoadHint() {
 
 bool Page::LoadBinFile() {
     const PagePaths paths = Paths();
-    if (state_ == PageState::kChanged && !SaveBin(common::kAskBeforeOpening, *paths.bin)) {
+    if (State() == PageState::kChanged && !SaveBin(common::kAskBeforeOpening, *paths.bin)) {
         return false;
     }
     const std::string filter = std::string(description_.facts.tabCaption) + " (*.bin)|*.bin";
@@ -78,8 +80,11 @@ bool Page::LoadBinFile() {
     if (!choice) {
         return false;
     }
-    if (common::LoadFileExact(context_.ui, choice->path, buffer_.data(),
-                              description_.facts.fileSize) < 0) {
+    const bool read = buffer_.Open([&](std::span<std::uint8_t> bytes) {
+        return common::LoadFileExact(context_.ui, choice->path, bytes.data(),
+                                     description_.facts.fileSize) >= 0;
+    });
+    if (!read) {
         return false;
     }
     *paths.bin = choice->path;
@@ -95,7 +100,7 @@ bool Page::LoadBinFile() {
         }
         palettes_.enabled = true;
     }
-    state_ = PageState::kUnchanged;
+    fileOpen_ = true;
     ShowFileName();
     NumChange();
     return true;
@@ -115,15 +120,19 @@ void Page::SaveAsBinFile() {
 }
 
 bool Page::SaveBin(int saveMode, const std::string& path) {
-    const int result = common::SaveFileWithPrompt(context_.ui, saveMode, path, buffer_.data(),
-                                                  description_.facts.fileSize);
+    const int result = common::SaveFileWithPrompt(
+        context_.ui, saveMode, path, buffer_.Bytes().data(), description_.facts.fileSize);
     if (IsShownFailure(result)) {
         return false;
     }
-    if (result == 0 || result == 1) {
+    if (result == 0) {
+        buffer_.MarkSaved();
         *Paths().bin = path;
-        state_ = PageState::kUnchanged;
         ShowFileName();
+        return true;
+    }
+    // The user let the changes go: the file keeps its place, the changes stay undoable.
+    if (result == 1) {
         return true;
     }
     context_.ui.ShowPlainMessage(kInternalError);
@@ -164,11 +173,12 @@ void Page::LoadBmpFile() {
     if (common::ImportBitmap16(context_.ui, choice->path, working_) < 0) {
         return;
     }
-    description_.storeEntry(working_, buffer_, entry, palette);
+    common::BufferTransaction transaction(buffer_);
+    description_.storeEntry(working_, transaction, entry, palette);
+    transaction.Commit(StepName(common::kImageImportStep, entry), {entry, palette});
     ShowEntry(entry, palette);
     *paths.bmp = choice->path;
     MovePalIntoBmpFolder();
-    state_ = PageState::kChanged;
 }
 
 std::optional<common::FileChoice> Page::RunPaletteDialog(DialogId id) {
@@ -196,11 +206,13 @@ void Page::LoadPalFile() {
         return;
     }
     if (offset >= 0) {
-        WriteBufferPalette(buffer_, offset, palette);
+        common::BufferTransaction transaction(buffer_);
+        WriteBufferPalette(transaction, offset, palette);
+        transaction.Commit(StepName(common::kPaletteLoadStep, selected_),
+                           {selected_, palettes_.selected});
     }
     *Paths().pal = choice->path;
     MoveBmpIntoPalFolder();
-    state_ = PageState::kChanged;
     NumChange();
 }
 
@@ -217,7 +229,7 @@ void Page::SavePalFile() {
         return;
     }
     std::uint16_t palette[kPaletteColors] = {};
-    ReadBufferPalette(buffer_, offset, palette);
+    ReadBufferPalette(buffer_.Bytes(), offset, palette);
     if (common::SavePaletteFile(context_.ui, choice->path, context_.status.PaletteIndex,
                                 kPaletteColors, palette) >= 0) {
         *Paths().pal = choice->path;
@@ -256,11 +268,45 @@ void Page::NumChange() {
     ShowEntry(selected_, palettes_.selected);
 }
 
-void Page::ShowEntry(int entry, int palette) {
-    if (state_ == PageState::kNoFile || !description_.drawEntry || !EntryInRange(entry)) {
+PageState Page::State() const {
+    if (!fileOpen_) {
+        return PageState::kNoFile;
+    }
+    return buffer_.AtSavedPoint() ? PageState::kUnchanged : PageState::kChanged;
+}
+
+void Page::Undo() {
+    if (CanUndo()) {
+        ShowChange(buffer_.Undo());
+    }
+}
+
+void Page::Redo() {
+    if (CanRedo()) {
+        ShowChange(buffer_.Redo());
+    }
+}
+
+void Page::ShowChange(std::optional<common::EditPlace> place) {
+    if (!place || !EntryInRange(place->entry)) {
         return;
     }
-    description_.drawEntry(buffer_, entry, palette, working_);
+    selected_ = place->entry;
+    if (place->palette >= 0 && place->palette < palettes_.itemCount) {
+        palettes_.selected = place->palette;
+    }
+    NumChange();
+}
+
+std::string Page::StepName(const char* action, int entry) const {
+    return common::StepName(action, EntryLabel(entry, description_.kind));
+}
+
+void Page::ShowEntry(int entry, int palette) {
+    if (!fileOpen_ || !description_.drawEntry || !EntryInRange(entry)) {
+        return;
+    }
+    description_.drawEntry(buffer_.Bytes(), entry, palette, working_);
     common::ShowBitmapCopy(common::kDepth4Bit, working_, shown_);
     ++shownRevision_;
     if (description_.imagePlacement) {

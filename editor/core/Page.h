@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/EditMemory.h"
+#include "common/UndoableBuffer.h"
 #include "common/UserInteraction.h"
 #include "editor/core/AppliStatus.h"
 #include "editor/core/PageDescription.h"
@@ -27,6 +29,8 @@ struct PageContext {
     TAppliStatus& status;
     SharedDialogs& dialogs;
     const EditorOptions& options;
+    // The cap the four pages' histories share.
+    common::EditMemory& editMemory;
 };
 
 // One file page: the game file held in memory, the working bitmap holding the entry as last
@@ -65,6 +69,12 @@ public:
     void ChoosePalette(int palette);
     // Palette choices for the selected entry, then the entry drawn.
     void NumChange();
+    // The last change of the game file undone or redone; the entry it touched is then selected
+    // under the palette choice it was made with, and drawn.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return fileOpen_ && History().CanUndo(); }
+    bool CanRedo() const { return fileOpen_ && History().CanRedo(); }
     // Draws entry N under palette choice P (nothing while no file is open).
     void ShowEntry(int entry, int palette);
     // The aspect option changed: the image control is sized again.
@@ -72,7 +82,8 @@ public:
 
     const PageDescription& Description() const { return description_; }
     PageKind Kind() const { return description_.kind; }
-    PageState State() const { return state_; }
+    // "Changed" is the game file held differing from the one last opened or saved.
+    PageState State() const;
     const std::vector<std::string>& Labels() const { return labels_; }
     // Grows whenever the labels are rebuilt, so a view knows when to refill its list.
     int LabelsRevision() const { return labelsRevision_; }
@@ -92,8 +103,8 @@ public:
     int ShownRevision() const { return shownRevision_; }
     const ImagePlacement& Placement() const { return placement_; }
 
-    const GameBuffer& Buffer() const { return buffer_; }
-    GameBuffer& Buffer() { return buffer_; }
+    const GameBuffer& Buffer() const { return buffer_.Bytes(); }
+    const common::EditHistory& History() const { return buffer_.History(); }
     PagePaths Paths() { return description_.paths(context_.status); }
     PageContext& Context() { return context_; }
 
@@ -103,16 +114,18 @@ private:
     void MoveBmpIntoPalFolder();
     bool EntryInRange(int entry) const;
     std::optional<common::FileChoice> RunPaletteDialog(DialogId id);
+    std::string StepName(const char* action, int entry) const;
+    void ShowChange(std::optional<common::EditPlace> place);
 
     PageContext context_;
     PageDescription description_;
-    GameBuffer buffer_;
+    common::UndoableBuffer buffer_;
     common::Bitmap working_;
     common::Bitmap shown_;
     int shownRevision_ = 0;
     ImagePlacement placement_;
 
-    PageState state_ = PageState::kNoFile;
+    bool fileOpen_ = false;
     std::vector<std::string> labels_;
     int labelsRevision_ = 0;
     int selected_ = -1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/BufferTransaction.h"
 #include "editor/core/AppliStatus.h"
 #include "editor/core/PageKind.h"
 
@@ -68,8 +69,10 @@ struct PageDescription {
     std::function<void(const GameBuffer&, int entry, int palette, common::Bitmap& working)>
         drawEntry;
     // Writes the working bitmap's pixels (and, on pages that keep one, its colour table) back
-    // into entry N, palette choice P, after an import has accepted a bitmap into it.
-    std::function<void(const common::Bitmap& working, GameBuffer&, int entry, int palette)>
+    // into entry N, palette choice P, after an import has accepted a bitmap into it. It names
+    // every range it writes to the transaction, which makes the import one step.
+    std::function<void(const common::Bitmap& working, common::BufferTransaction& buffer, int entry,
+                       int palette)>
         storeEntry;
     // The byte offset of the palette that palette files load into and save from, -1 for none
     // (a load then changes no palette); pages without palette files leave this empty.

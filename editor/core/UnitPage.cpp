@@ -101,8 +101,8 @@ PageDescription UnitPageDescription() {
         DrawImage4Entry(buffer, UnitEntryImage(entry), kSheetStride,
                         UnitEntryPalette(entry, palette), working);
     };
-    page.storeEntry = [](const common::Bitmap& working, GameBuffer& buffer, int entry,
-                         int palette) {
+    page.storeEntry = [](const common::Bitmap& working, common::BufferTransaction& buffer,
+                         int entry, int palette) {
         StoreImage4Pixels(working, buffer, UnitEntryImage(entry), kSheetStride);
         StoreBitmapPalette(working, buffer, UnitEntryPalette(entry, palette));
     };

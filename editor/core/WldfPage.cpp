@@ -95,8 +95,8 @@ PageDescription WldfPageDescription() {
         DrawImage4Entry(buffer, WldfEntryImage(entry), kSheetStride,
                         WldfEntryPalette(entry, palette, HasWldfExtraPalettes(entry)), working);
     };
-    page.storeEntry = [](const common::Bitmap& working, GameBuffer& buffer, int entry,
-                         int palette) {
+    page.storeEntry = [](const common::Bitmap& working, common::BufferTransaction& buffer,
+                         int entry, int palette) {
         StoreImage4Pixels(working, buffer, WldfEntryImage(entry), kSheetStride);
         if (const std::int32_t offset = WldfFilePalette(entry, palette); offset >= 0) {
             StoreBitmapPalette(working, buffer, offset);

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <exception>
 
+#include "common/EditCaptions.h"
 #include "common/Paths.h"
 #include "common/qt/WindowFont.h"
 #include "editor/core/FontPage.h"
@@ -127,6 +128,13 @@ void TfrmMain::CreateActions() {
     meiFONT_ExchangeItem_ =
         make("FONT 文字コードと文字の表示順を入替(&E)", QStringLiteral("meiFONT_ExchangeItem"));
     meiFONT_ExchangeItem_->setCheckable(true);
+    actUndo_ = make("", QStringLiteral("actUndo"));
+    actUndo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actRedo_ = make("", QStringLiteral("actRedo"));
+    actRedo_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    actSaveActivePage_ = make("上書き保存(&S)", QStringLiteral("actSaveActivePage"));
+    actSaveActivePage_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
     const auto bind = [this](QAction* action, void (TfrmMain::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -165,6 +173,9 @@ void TfrmMain::CreateActions() {
     for (std::size_t i = 0; i < font.commands.size() && i < std::size(transfers); ++i) {
         bind(font.commands[i], transfers[i]);
     }
+    bind(actUndo_, &TfrmMain::actUndoExecute);
+    bind(actRedo_, &TfrmMain::actRedoExecute);
+    bind(actSaveActivePage_, &TfrmMain::actSaveActivePageExecute);
     bind(actExitApp_, &TfrmMain::actExitAppExecute);
     bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
@@ -176,6 +187,13 @@ void TfrmMain::CreateMenus() {
     bar->setObjectName(QStringLiteral("MainMenuMain"));
     fileMenu_ = bar->addMenu(QStringLiteral("ファイル(&F)"));
     fileMenu_->setObjectName(QStringLiteral("mnuFile"));
+    editMenu_ = bar->addMenu(QStringLiteral("編集(&E)"));
+    editMenu_->setObjectName(QStringLiteral("mnuEdit"));
+    editMenu_->addAction(actUndo_);
+    editMenu_->addAction(actRedo_);
+    editMenu_->addSeparator();
+    editMenu_->addAction(actSaveActivePage_);
+    RefreshEditMenu();
     QMenu* options = bar->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(meiChangeAspect_);
     options->addAction(meiFONT_ExchangeItem_);
@@ -344,6 +362,17 @@ void TfrmMain::RefreshFromCore() {
     if (IsPageIndex(focus)) {
         views_[static_cast<std::size_t>(focus)]->FocusEntryList();
     }
+    RefreshEditMenu();
+}
+
+void TfrmMain::RefreshEditMenu() {
+    const Page* page = editor_.ActivePageOrNull();
+    const common::EditHistory* history = page ? &page->History() : nullptr;
+    actUndo_->setText(Q(history ? common::UndoCaption(*history) : "元に戻す(&U)"));
+    actRedo_->setText(Q(history ? common::RedoCaption(*history) : "やり直し(&R)"));
+    actUndo_->setEnabled(page && page->CanUndo());
+    actRedo_->setEnabled(page && page->CanRedo());
+    actSaveActivePage_->setEnabled(page && page->SaveEnabled());
 }
 
 void TfrmMain::pgcMainChange(int index) {
@@ -352,6 +381,18 @@ void TfrmMain::pgcMainChange(int index) {
             FillFileMenu(index);
         }
     });
+}
+
+void TfrmMain::actUndoExecute() {
+    Guarded([this] { editor_.Undo(); });
+}
+
+void TfrmMain::actRedoExecute() {
+    Guarded([this] { editor_.Redo(); });
+}
+
+void TfrmMain::actSaveActivePageExecute() {
+    Guarded([this] { editor_.SaveActivePage(); });
 }
 
 void TfrmMain::actExitAppExecute() {

@@ -33,6 +33,7 @@ public:
 
     Editor& Core() { return editor_; }
     QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* EditMenu() const { return editMenu_; }
     QTabWidget* PageControl() const { return pgcMain_; }
     PageView* View(int kind) const { return views_.at(static_cast<std::size_t>(kind)); }
     TfrmAbout* About() const { return about_; }
@@ -43,6 +44,10 @@ public slots:
     void actShowAboutExecute();
     void meiChangeAspectClick(bool checked);
     void meiFONT_ExchangeItemClick(bool checked);
+    // The Edit menu, on the active page.
+    void actUndoExecute();
+    void actRedoExecute();
+    void actSaveActivePageExecute();
 
     void actUNIT_LoadBinFileExecute();
     void actUNIT_SaveBinFileExecute();
@@ -101,6 +106,7 @@ private:
     WindowPlacement CurrentPlacement() const;
     void FillFileMenu(int kind);
     void RefreshFromCore();
+    void RefreshEditMenu();
 
     common::UserInteraction& ui_;
     Editor editor_;
@@ -108,6 +114,10 @@ private:
     std::array<PageView*, kPageCount> views_{};
     QTabWidget* pgcMain_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* actUndo_ = nullptr;
+    QAction* actRedo_ = nullptr;
+    QAction* actSaveActivePage_ = nullptr;
     QAction* actExitApp_ = nullptr;
     QAction* actShowAbout_ = nullptr;
     QAction* meiChangeAspect_ = nullptr;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "common/BufferTransaction.h"
+#include "common/EditCaptions.h"
 #include "common/GameBmp.h"
 #include "common/ImportBitmap16.h"
 #include "common/MyIO.h"
@@ -55,14 +57,15 @@ std::vector<std::string> BlockNumbers(int count) {
 
 QuindleCore::QuindleCore(common::UserInteraction& ui)
     : ui_(ui),
-      buffer_(static_cast<std::size_t>(kBufferSize), 0),
+      buffer_(static_cast<std::size_t>(kBufferSize), editMemory_),
       sheetBitmap_(common::PixelFormat::k4Bit, kSheetWidth, kSheetHeight),
       viewBitmap_(common::PixelFormat::k32Bit, kSheetWidth, kSheetHeight),
       clipBitmap_(common::PixelFormat::k32Bit, kClipSize, kClipSize) {}
 
 std::span<const std::uint8_t> QuindleCore::LoadedFile() const {
-    return std::span<const std::uint8_t>(buffer_).first(
-        static_cast<std::size_t>(std::clamp<std::int32_t>(status_.ChrFileSize, 0, kBufferSize)));
+    return std::span<const std::uint8_t>(buffer_.Bytes())
+        .first(static_cast<std::size_t>(
+            std::clamp<std::int32_t>(status_.ChrFileSize, 0, kBufferSize)));
 }
 
 void QuindleCore::SetFileButtons(bool enabled) {
@@ -138,7 +141,10 @@ void QuindleCore::Button2Click() {
         ui_.ShowPlainMessage(kCannotProcess);
         return;
     }
-    if (common::LoadFileExact(ui_, *path, buffer_.data(), size) < 0) {
+    const bool read = buffer_.Open([&](std::span<std::uint8_t> bytes) {
+        return common::LoadFileExact(ui_, *path, bytes.data(), size) >= 0;
+    });
+    if (!read) {
         status_.ChrFileLoaded = false;
         status_.ChrFilePath.clear();
         SetFileButtons(false);
@@ -201,7 +207,7 @@ void QuindleCore::UpdateShapeList() {
     if (!blocks.HasSelection() || blocks.ItemIndex >= kMaxBlocks) {
         return;
     }
-    const auto block = std::span<const std::uint8_t>(buffer_)
+    const auto block = std::span<const std::uint8_t>(buffer_.Bytes())
                            .subspan(static_cast<std::size_t>(BlockBase(blocks.ItemIndex)))
                            .first<kBlockSize>();
     const int count = CountShapes(block);
@@ -221,7 +227,7 @@ void QuindleCore::ShowBlock() {
         !controls_.cboPal_Num.HasSelection() || palette >= kPaletteCount) {
         return;
     }
-    const std::uint8_t* base = buffer_.data() + BlockBase(block);
+    const std::uint8_t* base = buffer_.Bytes().data() + BlockBase(block);
     common::Image4ToBitmap(base + kSheetOffset, sheetBitmap_, kSheetStride);
     std::array<std::uint16_t, kPaletteColors> colors{};
     common::ReadConsolePalette(base + kPaletteOffset + kPaletteBytes * palette, kPaletteColors,
@@ -242,7 +248,7 @@ void QuindleCore::ShowShape() {
     }
     if (start) {
         TShpRecord shape;
-        DecodeShape(tables_, buffer_.data() + *start, shape);
+        DecodeShape(tables_, buffer_.Bytes().data() + *start, shape);
         ComposeShape(viewBitmap_, shape, clipBitmap_, kClipOriginX, kClipOriginY);
         // The frames go on after the composition, so they never show in the clip.
         for (int i = 0; i < shape.Count; ++i) {
@@ -270,13 +276,20 @@ void QuindleCore::btnLoadBmpClick() {
     if (common::ImportBitmap16(ui_, *path, sheetBitmap_) < 0) {
         return;
     }
-    std::uint8_t* base = buffer_.data() + BlockBase(block);
-    common::BitmapToImage4(sheetBitmap_, base + kSheetOffset, kSheetStride);
+    // The sheet's rows lie side by side, so the sheet is one range.
+    const auto base = static_cast<std::size_t>(BlockBase(block));
+    common::BufferTransaction transaction(buffer_);
+    const auto sheet = transaction.Touch(base + kSheetOffset, kSheetStride * kSheetHeight);
+    common::BitmapToImage4(sheetBitmap_, sheet.data(), kSheetStride);
     std::array<std::uint16_t, kPaletteColors> colors{};
     if (common::BitmapToPalette(common::kDepth4Bit, sheetBitmap_, colors.data()) == 0) {
-        common::WriteConsolePalette(colors.data(), kPaletteColors,
-                                    base + kPaletteOffset + kPaletteBytes * palette);
+        const auto target = transaction.Touch(
+            base + kPaletteOffset + static_cast<std::size_t>(kPaletteBytes * palette),
+            kPaletteBytes);
+        common::WriteConsolePalette(colors.data(), kPaletteColors, target.data());
     }
+    transaction.Commit(common::StepName(common::kImageImportStep, std::to_string(block)),
+                       {block, palette});
     cboBlock_NumChange(block);
 }
 
@@ -297,8 +310,34 @@ void QuindleCore::btnSaveBinClick() {
         return;
     }
     // The file keeps its length: only the bytes that were read go back, never the buffer's tail.
-    common::SaveFileWithPrompt(ui_, common::kWriteSilently, status_.ChrFilePath, buffer_.data(),
-                               status_.ChrFileSize);
+    if (common::SaveFileWithPrompt(ui_, common::kWriteSilently, status_.ChrFilePath,
+                                   buffer_.Bytes().data(), status_.ChrFileSize) == 0) {
+        buffer_.MarkSaved();
+    }
+}
+
+void QuindleCore::Undo() {
+    if (CanUndo()) {
+        ShowChange(buffer_.Undo());
+    }
+}
+
+void QuindleCore::Redo() {
+    if (CanRedo()) {
+        ShowChange(buffer_.Redo());
+    }
+}
+
+void QuindleCore::ShowChange(std::optional<common::EditPlace> place) {
+    if (!place || place->palette < 0 || place->palette >= kPaletteCount) {
+        return;
+    }
+    controls_.cboPal_Num.ItemIndex = place->palette;
+    if (place->entry == controls_.cboBlock_Num.ItemIndex) {
+        ShowBlock();
+    } else {
+        cboBlock_NumChange(place->entry);
+    }
 }
 
 }  // namespace viewer

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/EditMemory.h"
+#include "common/UndoableBuffer.h"
 #include "common/UserInteraction.h"
 #include "viewer/core/AppliStatus.h"
 #include "viewer/core/GameShp.h"
@@ -31,7 +33,10 @@ public:
     const TAppliStatus& Status() const { return status_; }
     const ViewerControls& Controls() const { return controls_; }
     const BattleTables& Tables() const { return tables_; }
-    std::span<const std::uint8_t> Buffer() const { return buffer_; }
+    std::span<const std::uint8_t> Buffer() const { return buffer_.Bytes(); }
+    const common::EditHistory& History() const { return buffer_.History(); }
+    // The file read differs from the bytes held: changes not saved, or not undone.
+    bool Changed() const { return status_.ChrFileLoaded && !buffer_.AtSavedPoint(); }
     const common::Bitmap& SheetBitmap() const { return sheetBitmap_; }
     const common::Bitmap& ViewBitmap() const { return viewBitmap_; }
     const common::Bitmap& ClipBitmap() const { return clipBitmap_; }
@@ -46,6 +51,12 @@ public:
     void btnLoadBmpClick();
     void btnSaveBmpClick();
     void btnSaveBinClick();
+    // Ctrl+Z and Ctrl+Y: the last change of the buffer undone or redone, then its block shown
+    // under the palette it was made with.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return status_.ChrFileLoaded && History().CanUndo(); }
+    bool CanRedo() const { return status_.ChrFileLoaded && History().CanRedo(); }
     // Tables that come from elsewhere than the BATTLE.BIN dialog, taken as if that file had been
     // read: the command-line tool works on sheets without one, whose shapes then draw nothing.
     void UseBattleTables(const BattleTables& tables);
@@ -65,12 +76,14 @@ private:
     void SetFileButtons(bool enabled);
     // The loaded file's bytes: the records of the shapes may point anywhere inside it, never past.
     std::span<const std::uint8_t> LoadedFile() const;
+    void ShowChange(std::optional<common::EditPlace> place);
 
     common::UserInteraction& ui_;
     TAppliStatus status_;
     ViewerControls controls_;
     BattleTables tables_;
-    std::vector<std::uint8_t> buffer_;
+    common::EditMemory editMemory_;
+    common::UndoableBuffer buffer_;
     common::Bitmap sheetBitmap_;
     common::Bitmap viewBitmap_;
     common::Bitmap clipBitmap_;

@@ -6,10 +6,12 @@
 #include "common/UserInteraction.h"
 #include "viewer/core/QuindleCore.h"
 
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace viewer {
 
@@ -22,6 +24,7 @@ public:
     explicit TfrmMain(common::UserInteraction& ui, QWidget* parent = nullptr);
 
     QuindleCore& Core() { return core_; }
+    QToolButton* EditButton() const { return btnEdit; }
 
 private:
     void CreateControls();
@@ -37,6 +40,11 @@ private:
     QPushButton* Button2 = nullptr;
     QComboBox* cboBlock_Num = nullptr;
     QPushButton* btnSaveBin = nullptr;
+    // The small Edit menu, whose items also answer Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in
+    // the window.
+    QToolButton* btnEdit = nullptr;
+    QAction* actUndo = nullptr;
+    QAction* actRedo = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLabel* imgEVTCHR = nullptr;
     QComboBox* cboPal_Num = nullptr;

@@ -97,7 +97,9 @@ TEST_F(FontFlow, ExportThenImportLeavesTheFontIdentical) {
     Import(editor::kFontPage, out);
     EXPECT_EQ(ui.OpenRequests().back().filter, "10x14 16色 ビットマップ (*.bmp)|*.bmp");
     EXPECT_EQ(Font().Buffer(), font);
-    EXPECT_EQ(Font().State(), PageState::kChanged);
+    // Not a byte differs from the file: nothing to save and nothing to undo.
+    EXPECT_EQ(Font().State(), PageState::kUnchanged);
+    EXPECT_FALSE(Font().CanUndo());
     EXPECT_TRUE(ui.Messages().empty());
 }
 

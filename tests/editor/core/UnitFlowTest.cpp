@@ -118,8 +118,8 @@ TEST_F(UnitFlow, AWrongSizeLeavesThePageAsItWas) {
     EXPECT_EQ(Unit().SelectedEntry(), 70);
     EXPECT_EQ(Unit().Palettes().selected, 2);
     EXPECT_EQ(Unit().ShownRevision(), shownRevision);
-    // The answer No marked the page unchanged before the dialog.
-    EXPECT_EQ(Unit().State(), PageState::kUnchanged);
+    // The answer No let the edit go unsaved, but the page still holds it.
+    EXPECT_EQ(Unit().State(), PageState::kChanged);
 }
 
 TEST_F(UnitFlow, ImportIntoEntry70ChangesOnlyItsRectangleAndPaletteAndSaveWritesItAll) {
@@ -205,7 +205,7 @@ TEST_F(UnitFlow, ADamagedPictureEndsTheImportWithNothingChanged) {
     EXPECT_EQ(editor.Status().UNIT.BmpPath, "");
 }
 
-TEST_F(UnitFlow, NoToTheSaveQuestionThenCancellingKeepsTheEditAsUnchanged) {
+TEST_F(UnitFlow, NoToTheSaveQuestionThenCancellingKeepsTheEditAsChanged) {
     ASSERT_TRUE(Open(editor::kUnitPage, unitPath));
     const std::string bmp = dir.File("face.bmp");
     WriteTestBmp(bmp, 24, 40);
@@ -226,7 +226,7 @@ TEST_F(UnitFlow, NoToTheSaveQuestionThenCancellingKeepsTheEditAsUnchanged) {
     ui.QueueAnswer(common::kIdNo);
     EXPECT_FALSE(editor.OpenGameFile(editor::kUnitPage));
     EXPECT_EQ(ui.OpenRequests().size(), dialogs + 1);
-    EXPECT_EQ(Unit().State(), PageState::kUnchanged);
+    EXPECT_EQ(Unit().State(), PageState::kChanged);
     EXPECT_EQ(Unit().Buffer(), edited);
     EXPECT_EQ(ReadBytes(unitPath), original);
 }
