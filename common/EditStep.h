@@ -39,8 +39,9 @@ public:
     std::uint32_t NameId() const { return nameId_; }
     EditPlace Place() const { return place_; }
     std::uint64_t Stamp() const { return stamp_; }
-    // What the step holds, itself included.
-    std::size_t Footprint() const { return sizeof(EditStep) + size_; }
+    // What the step takes from the heap, itself included: its allocation as a typical allocator
+    // hands it out, rounded up to 16 bytes with 16 bytes of bookkeeping.
+    std::size_t Footprint() const { return sizeof(EditStep) + 16 + (size_ + 15) / 16 * 16; }
 
 private:
     void Write(std::span<std::uint8_t> buffer, bool after) const;
