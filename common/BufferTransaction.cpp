@@ -1,6 +1,7 @@
 #include "common/BufferTransaction.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "common/UndoableBuffer.h"
@@ -12,6 +13,45 @@ namespace {
 // Unchanged bytes between two changes that are kept inside one run: each costs two bytes in
 // the step (old and new), a second run costs an eight-byte header.
 constexpr std::size_t kJoinedGap = 4;
+
+// Eight bytes at a time where the two ranges agree (or differ) throughout, then byte by byte.
+using Word = std::uint64_t;
+
+Word WordAt(const std::uint8_t* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+bool HasZeroByte(Word word) {
+    constexpr Word kOnes = 0x0101010101010101;
+    constexpr Word kHighs = 0x8080808080808080;
+    return ((word - kOnes) & ~word & kHighs) != 0;
+}
+
+// The first offset in [from, to) where a and b differ, or `to`.
+std::size_t SkipEqual(const std::uint8_t* a, const std::uint8_t* b, std::size_t from,
+                      std::size_t to) {
+    while (from + sizeof(Word) <= to && WordAt(a + from) == WordAt(b + from)) {
+        from += sizeof(Word);
+    }
+    while (from < to && a[from] == b[from]) {
+        ++from;
+    }
+    return from;
+}
+
+// The first offset in [from, to) where a and b agree, or `to`.
+std::size_t SkipDiffering(const std::uint8_t* a, const std::uint8_t* b, std::size_t from,
+                          std::size_t to) {
+    while (from + sizeof(Word) <= to && !HasZeroByte(WordAt(a + from) ^ WordAt(b + from))) {
+        from += sizeof(Word);
+    }
+    while (from < to && a[from] != b[from]) {
+        ++from;
+    }
+    return from;
+}
 
 }  // namespace
 
@@ -76,27 +116,25 @@ std::vector<ByteRun> BufferTransaction::ChangedRuns() const {
     const std::vector<std::uint8_t>& bytes = buffer_.bytes_;
     std::vector<ByteRun> runs;
     for (const Snapshot& snapshot : snapshots_) {
+        const std::uint8_t* before = snapshot.before.data();
+        const std::uint8_t* now = bytes.data() + snapshot.offset;
         const std::size_t size = snapshot.before.size();
-        std::size_t i = 0;
-        while (i < size) {
-            if (snapshot.before[i] == bytes[snapshot.offset + i]) {
-                ++i;
-                continue;
-            }
-            // A run ends where more than kJoinedGap unchanged bytes follow.
-            const std::size_t start = i;
-            std::size_t lastChanged = i;
-            for (++i; i < size && i - lastChanged <= kJoinedGap + 1; ++i) {
-                if (snapshot.before[i] != bytes[snapshot.offset + i]) {
-                    lastChanged = i;
+        std::size_t start = SkipEqual(before, now, 0, size);
+        while (start < size) {
+            std::size_t end = SkipDiffering(before, now, start, size);
+            // The run goes on over up to kJoinedGap unchanged bytes to the next change.
+            for (;;) {
+                const std::size_t limit = std::min(size, end + kJoinedGap + 1);
+                const std::size_t next = SkipEqual(before, now, end, limit);
+                if (next == limit) {
+                    break;
                 }
+                end = SkipDiffering(before, now, next, size);
             }
-            const std::size_t length = lastChanged + 1 - start;
-            runs.push_back(
-                {snapshot.offset + start,
-                 std::span<const std::uint8_t>(snapshot.before).subspan(start, length),
-                 std::span<const std::uint8_t>(bytes).subspan(snapshot.offset + start, length)});
-            i = lastChanged + 1;
+            const std::size_t length = end - start;
+            runs.push_back({snapshot.offset + start, std::span(before + start, length),
+                            std::span(now + start, length)});
+            start = SkipEqual(before, now, end, size);
         }
     }
     return runs;
