@@ -25,9 +25,12 @@ double SampleHue(PageKind page, int entry, int palette) {
     return 0.1 * static_cast<int>(page) + 0.618034 * entry + 0.25 * palette;
 }
 
+// The samples' palettes are made here, not kept from the patterned bytes beneath them.
+constexpr common::StpRule kCleanPalettes = common::StpRule::kClear;
+
 void DrawSampleEntry(const PageDescription& page, common::BufferTransaction& buffer, int entry,
                      common::Bitmap& working) {
-    if (!page.drawEntry || !page.storeEntry) {
+    if (!page.drawEntry || !page.importEntry) {
         throw common::GeneralError(std::string("the ") + page.facts.tabCaption +
                                    " page cannot draw its entries");
     }
@@ -35,7 +38,7 @@ void DrawSampleEntry(const PageDescription& page, common::BufferTransaction& buf
     page.drawEntry(buffer.Bytes(), entry, 0, working);
     if (page.kind == kFontPage) {
         DrawCodeGlyph(working, FontCharacterCode(entry));
-        page.storeEntry(working, buffer, entry, 0);
+        page.importEntry(working, buffer, entry, 0, kCleanPalettes);
         return;
     }
     common::DrawLabelPicture(working, EntryLabel(entry, page.kind));
@@ -52,7 +55,7 @@ void DrawSampleEntry(const PageDescription& page, common::BufferTransaction& buf
         const common::SamplePaletteColors colors =
             common::SamplePalette(SampleHue(page.kind, entry, palette));
         common::PaletteToBitmap(common::kDepth4Bit, colors.data(), working);
-        page.storeEntry(working, buffer, entry, palette);
+        page.importEntry(working, buffer, entry, palette, kCleanPalettes);
         // WLDFACE shows "パレット1" of these entries with additional slot 0 but imports into the
         // own palette: both get the same colours, so what is shown is what comes back.
         if (page.kind == kWldfPage && palette == 0 && HasWldfExtraPalettes(entry)) {

@@ -33,24 +33,44 @@ void SizeWorkingBitmap(common::Bitmap& working, int width, int height) {
     }
 }
 
-void DrawImage4Entry(const GameBuffer& buffer, std::int64_t imageOffset, int stride,
-                     std::int64_t paletteOffset, common::Bitmap& working) {
-    CheckRange(buffer, imageOffset, ImageExtent(working, stride));
-    CheckRange(buffer, paletteOffset, kPaletteBytes);
-    common::Image4ToBitmap(buffer.data() + imageOffset, working, stride);
+void DrawImage4Entry(const GameBuffer& buffer, const Image4Place& place, common::Bitmap& working) {
+    SizeWorkingBitmap(working, place.width, place.height);
+    CheckRange(buffer, place.image, ImageExtent(working, place.stride));
+    CheckRange(buffer, place.shownPalette, kPaletteBytes);
+    common::Image4ToBitmap(buffer.data() + place.image, working, place.stride);
     std::uint16_t palette[kPaletteColors];
-    ReadBufferPalette(buffer, paletteOffset, palette);
+    ReadBufferPalette(buffer, place.shownPalette, palette);
     common::PaletteToBitmap(common::kDepth4Bit, palette, working);
 }
 
-void StoreImage4Pixels(const common::Bitmap& working, common::BufferTransaction& buffer,
-                       std::int64_t imageOffset, int stride) {
-    const std::int64_t extent = ImageExtent(working, stride);
-    CheckRange(buffer.Bytes(), imageOffset, extent);
+void ImportImage4Entry(const common::Bitmap& picture, common::BufferTransaction& buffer,
+                       const Image4Place& place, common::StpRule stp) {
+    common::ConsolePalette shown{};
+    ReadBufferPalette(buffer.Bytes(), place.shownPalette, shown.data());
+    const auto imported =
+        common::ImportIndexedPicture(picture, place.width, place.height, shown, stp);
+    if (!imported) {
+        throw common::GeneralError(
+            "internal error: a picture smaller than its entry or not of "
+            "16 colours reached the import");
+    }
+    common::ConsolePalette stored{};
+    if (place.importPalette >= 0) {
+        ReadBufferPalette(buffer.Bytes(), place.importPalette, stored.data());
+    }
+    const std::int64_t extent = ImageExtent(imported->pixels, place.stride);
+    CheckRange(buffer.Bytes(), place.image, extent);
     // The bytes between the rows belong to the range too; the step keeps only what changed.
     const auto image =
-        buffer.Touch(static_cast<std::size_t>(imageOffset), static_cast<std::size_t>(extent));
-    common::BitmapToImage4(working, image.data(), stride);
+        buffer.Touch(static_cast<std::size_t>(place.image), static_cast<std::size_t>(extent));
+    common::BitmapToImage4(imported->pixels, image.data(), place.stride);
+    // A picture whose colours the shown palette holds brings nothing for any palette, even where
+    // the import palette is another one.
+    const bool nothingNew = imported->paletteKept && stp == common::StpRule::kKeep;
+    if (place.importPalette >= 0 && !nothingNew) {
+        const auto palette = common::ApplyStpRule(imported->palette, stored, stp);
+        WriteBufferPalette(buffer, place.importPalette, palette.data());
+    }
 }
 
 void ReadBufferPalette(const GameBuffer& buffer, std::int64_t offset, std::uint16_t* palette) {
@@ -63,14 +83,6 @@ void WriteBufferPalette(common::BufferTransaction& buffer, std::int64_t offset,
     CheckRange(buffer.Bytes(), offset, kPaletteBytes);
     const auto target = buffer.Touch(static_cast<std::size_t>(offset), kPaletteBytes);
     common::WriteConsolePalette(palette, kPaletteColors, target.data());
-}
-
-void StoreBitmapPalette(const common::Bitmap& working, common::BufferTransaction& buffer,
-                        std::int64_t offset) {
-    std::uint16_t palette[kPaletteColors] = {};
-    if (common::BitmapToPalette(common::kDepth4Bit, working, palette) == 0) {
-        WriteBufferPalette(buffer, offset, palette);
-    }
 }
 
 std::string SizePrefix(const common::Bitmap& working) {

@@ -7,6 +7,7 @@
 #include "editor/core/EntryImage.h"
 #include "editor/core/FontTransfer.h"
 #include "editor/core/GlyphCodec.h"
+#include "editor/core/GlyphImport.h"
 #include "editor/core/Page.h"
 
 namespace editor {
@@ -77,10 +78,10 @@ PageDescription FontPageDescription() {
         const auto palette = FontPalette();
         common::PaletteToBitmap(common::kDepth4Bit, palette.data(), working);
     };
-    page.storeEntry = [](const common::Bitmap& working, common::BufferTransaction& buffer,
-                         int entry, int) {
+    page.importEntry = [](const common::Bitmap& picture, common::BufferTransaction& buffer,
+                          int entry, int, common::StpRule) {
         const auto record = static_cast<std::size_t>(GlyphRecord(buffer.Bytes(), entry));
-        BitmapToFontGlyph(working, buffer.Touch(record, kGlyphBytes).data());
+        BitmapToFontGlyph(GlyphPixelsOf(picture), buffer.Touch(record, kGlyphBytes).data());
     };
     page.importPrefix = [](const common::Bitmap&) { return std::string("10x14 "); };
     page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {

@@ -5,6 +5,7 @@
 #include "common/EditCaptions.h"
 #include "common/GameBmp.h"
 #include "common/ImportBitmap16.h"
+#include "common/IndexedImport.h"
 #include "common/MyIO.h"
 #include "common/MyIOBmp.h"
 #include "common/Paths.h"
@@ -125,14 +126,13 @@ bool Page::SaveBin(int saveMode, const std::string& path) {
     if (IsShownFailure(result)) {
         return false;
     }
+    if (result == 1) {
+        return true;
+    }
     if (result == 0) {
         buffer_.MarkSaved();
         *Paths().bin = path;
         ShowFileName();
-        return true;
-    }
-    // The user let the changes go: the file keeps its place, the changes stay undoable.
-    if (result == 1) {
         return true;
     }
     context_.ui.ShowPlainMessage(kInternalError);
@@ -170,11 +170,13 @@ void Page::LoadBmpFile() {
     if (!choice) {
         return;
     }
-    if (common::ImportBitmap16(context_.ui, choice->path, working_) < 0) {
+    common::Bitmap picture;
+    if (common::ImportBitmap16(context_.ui, choice->path, working_.Width(), working_.Height(),
+                               picture) < 0) {
         return;
     }
     common::BufferTransaction transaction(buffer_);
-    description_.storeEntry(working_, transaction, entry, palette);
+    description_.importEntry(picture, transaction, entry, palette, ImportStpRule());
     transaction.Commit(StepName(common::kImageImportStep, entry), {entry, palette});
     ShowEntry(entry, palette);
     *paths.bmp = choice->path;
@@ -200,14 +202,17 @@ void Page::LoadPalFile() {
     if (!choice) {
         return;
     }
-    std::uint16_t palette[kPaletteColors] = {};
+    common::ConsolePalette colors{};
     if (common::LoadPaletteFile(context_.ui, choice->path, context_.status.PaletteIndex,
-                                kPaletteColors, palette) < 0) {
+                                kPaletteColors, colors.data()) < 0) {
         return;
     }
     if (offset >= 0) {
+        common::ConsolePalette current{};
+        ReadBufferPalette(buffer_.Bytes(), offset, current.data());
+        const auto palette = common::ApplyStpRule(colors, current, ImportStpRule());
         common::BufferTransaction transaction(buffer_);
-        WriteBufferPalette(transaction, offset, palette);
+        WriteBufferPalette(transaction, offset, palette.data());
         transaction.Commit(StepName(common::kPaletteLoadStep, selected_),
                            {selected_, palettes_.selected});
     }
@@ -323,11 +328,15 @@ void Page::ApplyAspect() {
 }
 
 bool Page::ImageMenuActive() const {
-    return popupsActive_ && description_.drawEntry && description_.storeEntry;
+    return popupsActive_ && description_.drawEntry && description_.importEntry;
 }
 
 bool Page::PaletteMenuActive() const {
     return popupsActive_ && palettes_.itemCount > 0 && bool(description_.paletteFileOffset);
+}
+
+common::StpRule Page::ImportStpRule() const {
+    return context_.options.keepStp ? common::StpRule::kKeep : common::StpRule::kClear;
 }
 
 void Page::ShowFileName() {

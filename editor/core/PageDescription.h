@@ -8,6 +8,7 @@
 
 #include "common/Bitmap.h"
 #include "common/BufferTransaction.h"
+#include "common/IndexedImport.h"
 #include "editor/core/AppliStatus.h"
 #include "editor/core/PageKind.h"
 
@@ -68,12 +69,13 @@ struct PageDescription {
     // asks for another size.
     std::function<void(const GameBuffer&, int entry, int palette, common::Bitmap& working)>
         drawEntry;
-    // Writes the working bitmap's pixels (and, on pages that keep one, its colour table) back
-    // into entry N, palette choice P, after an import has accepted a bitmap into it. It names
-    // every range it writes to the transaction, which makes the import one step.
-    std::function<void(const common::Bitmap& working, common::BufferTransaction& buffer, int entry,
-                       int palette)>
-        storeEntry;
+    // Brings a picture the import has accepted (16 colours, at least the entry's size) into entry
+    // N, palette choice P: its pixels and, on pages that keep colours, the palette the import
+    // addresses, by the import rules of ImportIndexedPicture. Nothing else of the buffer changes.
+    // It names every range it writes to the transaction, which makes the import one step.
+    std::function<void(const common::Bitmap& picture, common::BufferTransaction& buffer, int entry,
+                       int palette, common::StpRule stp)>
+        importEntry;
     // The byte offset of the palette that palette files load into and save from, -1 for none
     // (a load then changes no palette); pages without palette files leave this empty.
     std::function<std::int32_t(int entry, int palette)> paletteFileOffset;

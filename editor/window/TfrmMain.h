@@ -44,6 +44,7 @@ public slots:
     void actShowAboutExecute();
     void meiChangeAspectClick(bool checked);
     void meiFONT_ExchangeItemClick(bool checked);
+    void meiKeepStpClick(bool checked);
     // The Edit menu, on the active page.
     void actUndoExecute();
     void actRedoExecute();
@@ -122,6 +123,7 @@ private:
     QAction* actShowAbout_ = nullptr;
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
+    QAction* meiKeepStp_ = nullptr;
     TfrmAbout* about_ = nullptr;
     QIcon unchangedImage_;
     QIcon changedImage_;

@@ -7,7 +7,9 @@
 #include "common/BufferTransaction.h"
 #include "common/EditCaptions.h"
 #include "common/GameBmp.h"
+#include "common/GeneralError.h"
 #include "common/ImportBitmap16.h"
+#include "common/IndexedImport.h"
 #include "common/MyIO.h"
 #include "viewer/core/EvtChrFile.h"
 
@@ -130,6 +132,9 @@ void QuindleCore::UseBattleTables(const BattleTables& tables) {
 }
 
 void QuindleCore::Button2Click() {
+    if (!SaveChanges(common::kAskBeforeOpening)) {
+        return;
+    }
     const auto path = OpenBinDialog(kChrName);
     if (!path) {
         return;
@@ -145,6 +150,7 @@ void QuindleCore::Button2Click() {
         return common::LoadFileExact(ui_, *path, bytes.data(), size) >= 0;
     });
     if (!read) {
+        // No file is open any more; changes were saved or declined at the question.
         status_.ChrFileLoaded = false;
         status_.ChrFilePath.clear();
         SetFileButtons(false);
@@ -273,21 +279,29 @@ void QuindleCore::btnLoadBmpClick() {
     if (!path) {
         return;
     }
-    if (common::ImportBitmap16(ui_, *path, sheetBitmap_) < 0) {
+    common::Bitmap picture;
+    if (common::ImportBitmap16(ui_, *path, kSheetWidth, kSheetHeight, picture) < 0) {
         return;
     }
-    // The sheet's rows lie side by side, so the sheet is one range.
+    // Every palette of the block draws the same sheet, so each pixel keeps its index. The sheet's
+    // rows lie side by side, so the sheet is one range.
     const auto base = static_cast<std::size_t>(BlockBase(block));
+    const std::size_t paletteOffset =
+        base + kPaletteOffset + static_cast<std::size_t>(kPaletteBytes * palette);
+    common::ConsolePalette current{};
+    common::ReadConsolePalette(buffer_.Bytes().data() + paletteOffset, kPaletteColors,
+                               current.data());
+    const auto imported =
+        common::ImportIndexedPicture(picture, kSheetWidth, kSheetHeight, current, stpRule_);
+    if (!imported) {
+        throw common::GeneralError(
+            "internal error: a picture the import refused reached the sheet");
+    }
     common::BufferTransaction transaction(buffer_);
     const auto sheet = transaction.Touch(base + kSheetOffset, kSheetStride * kSheetHeight);
-    common::BitmapToImage4(sheetBitmap_, sheet.data(), kSheetStride);
-    std::array<std::uint16_t, kPaletteColors> colors{};
-    if (common::BitmapToPalette(common::kDepth4Bit, sheetBitmap_, colors.data()) == 0) {
-        const auto target = transaction.Touch(
-            base + kPaletteOffset + static_cast<std::size_t>(kPaletteBytes * palette),
-            kPaletteBytes);
-        common::WriteConsolePalette(colors.data(), kPaletteColors, target.data());
-    }
+    common::BitmapToImage4(imported->pixels, sheet.data(), kSheetStride);
+    common::WriteConsolePalette(imported->palette.data(), kPaletteColors,
+                                transaction.Touch(paletteOffset, kPaletteBytes).data());
     transaction.Commit(common::StepName(common::kImageImportStep, std::to_string(block)),
                        {block, palette});
     cboBlock_NumChange(block);
@@ -309,11 +323,30 @@ void QuindleCore::btnSaveBinClick() {
     if (!controls_.btnSaveBinEnabled || status_.ChrFilePath.empty()) {
         return;
     }
+    SaveChrFile(common::kWriteSilently);
+}
+
+bool QuindleCore::CloseQuery() {
+    return SaveChanges(common::kAskOnClosing);
+}
+
+bool QuindleCore::SaveChanges(int saveMode) {
+    if (!Changed()) {
+        return true;
+    }
+    // The answer No keeps the changes marked: a cancelled open dialog leaves them in the buffer.
+    const int result = SaveChrFile(saveMode);
+    return result == 0 || result == 1;
+}
+
+int QuindleCore::SaveChrFile(int saveMode) {
     // The file keeps its length: only the bytes that were read go back, never the buffer's tail.
-    if (common::SaveFileWithPrompt(ui_, common::kWriteSilently, status_.ChrFilePath,
-                                   buffer_.Bytes().data(), status_.ChrFileSize) == 0) {
+    const int result = common::SaveFileWithPrompt(ui_, saveMode, status_.ChrFilePath,
+                                                  buffer_.Bytes().data(), status_.ChrFileSize);
+    if (result == 0) {
         buffer_.MarkSaved();
     }
+    return result;
 }
 
 void QuindleCore::Undo() {

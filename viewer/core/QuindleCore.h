@@ -13,6 +13,7 @@
 
 #include "common/Bitmap.h"
 #include "common/EditMemory.h"
+#include "common/IndexedImport.h"
 #include "common/UndoableBuffer.h"
 #include "common/UserInteraction.h"
 #include "viewer/core/AppliStatus.h"
@@ -51,6 +52,11 @@ public:
     void btnLoadBmpClick();
     void btnSaveBmpClick();
     void btnSaveBinClick();
+    // Offers to save the changed sheets and palettes before the window closes: the file name +
+    // " への変更を保存しますか？", Yes/No/Cancel. False keeps the window open.
+    bool CloseQuery();
+    // Palettes written from pictures keep each slot's bit 15 (STP), or have it cleared.
+    void SetStpRule(common::StpRule rule) { stpRule_ = rule; }
     // Ctrl+Z and Ctrl+Y: the last change of the buffer undone or redone, then its block shown
     // under the palette it was made with.
     void Undo();
@@ -76,6 +82,11 @@ private:
     void SetFileButtons(bool enabled);
     // The loaded file's bytes: the records of the shapes may point anywhere inside it, never past.
     std::span<const std::uint8_t> LoadedFile() const;
+    // True when there is nothing to save or the question was answered Yes (and the file
+    // written) or No.
+    bool SaveChanges(int saveMode);
+    // SaveFileWithPrompt on the open file; a written file has no changes left.
+    int SaveChrFile(int saveMode);
     void ShowChange(std::optional<common::EditPlace> place);
 
     common::UserInteraction& ui_;
@@ -87,6 +98,7 @@ private:
     common::Bitmap sheetBitmap_;
     common::Bitmap viewBitmap_;
     common::Bitmap clipBitmap_;
+    common::StpRule stpRule_ = common::StpRule::kKeep;
 };
 
 }  // namespace viewer

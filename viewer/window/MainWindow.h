@@ -7,6 +7,7 @@
 #include "viewer/core/QuindleCore.h"
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -25,6 +26,10 @@ public:
 
     QuindleCore& Core() { return core_; }
     QToolButton* EditButton() const { return btnEdit; }
+
+protected:
+    // Offers to save the changed file; Cancel keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();

@@ -25,9 +25,8 @@ editor::Editor::PageDescriptions EditablePages() {
         page.drawEntry = [](const editor::GameBuffer&, int, int, common::Bitmap& working) {
             editor::SizeWorkingBitmap(working, 10, 14);
         };
-        page.storeEntry = [](const common::Bitmap&, common::BufferTransaction& buffer, int, int) {
-            buffer.Touch(0, 1)[0] ^= 0xFF;
-        };
+        page.importEntry = [](const common::Bitmap&, common::BufferTransaction& buffer, int, int,
+                              common::StpRule) { buffer.Touch(0, 1)[0] ^= 0xFF; };
     }
     return pages;
 }
@@ -99,7 +98,7 @@ TEST_F(CloseQuery, YesSavesAndNoDeclinesInTabOrder) {
               (std::vector<std::string>{
                   "UNIT.BIN への変更を保存しますか？", "WLDFACE.BIN への変更を保存しますか？",
                   "EVTFACE.BIN への変更を保存しますか？", "FONT.BIN への変更を保存しますか？"}));
-    // Saved pages match their files; the pages answered No still hold their changes.
+    // The pages answered No keep their changes unsaved; the window closes all the same.
     EXPECT_EQ(StateOf(editor::kUnitPage), PageState::kChanged);
     EXPECT_EQ(StateOf(editor::kWldfPage), PageState::kUnchanged);
     EXPECT_EQ(StateOf(editor::kEvtfPage), PageState::kChanged);
@@ -111,7 +110,7 @@ TEST_F(CloseQuery, YesSavesAndNoDeclinesInTabOrder) {
     EXPECT_EQ(ReadBytes(paths[3]), editor.GetPage(editor::kFontPage).Buffer());
 }
 
-TEST_F(CloseQuery, APageAnsweredNoIsAskedAgainWhenALaterPageCancels) {
+TEST_F(CloseQuery, APageAnsweredNoStaysChangedWhenALaterPageCancels) {
     Change(editor::kUnitPage);
     Change(editor::kEvtfPage);
     Change(editor::kFontPage);
@@ -119,11 +118,12 @@ TEST_F(CloseQuery, APageAnsweredNoIsAskedAgainWhenALaterPageCancels) {
     ui.QueueAnswer(common::kIdCancel);
     EXPECT_FALSE(editor.CloseQuery());
     EXPECT_EQ(Questions().size(), 2u);
-    // The window stayed open with the changes of every page still held.
     EXPECT_EQ(StateOf(editor::kUnitPage), PageState::kChanged);
     EXPECT_EQ(StateOf(editor::kEvtfPage), PageState::kChanged);
     EXPECT_EQ(StateOf(editor::kFontPage), PageState::kChanged);
+    EXPECT_EQ(ReadBytes(paths[0]), files[0]);
 
+    // The next close asks about every changed page again, the one answered No included.
     ui.ClearMessages();
     ui.QueueAnswer(common::kIdNo);
     ui.QueueAnswer(common::kIdNo);

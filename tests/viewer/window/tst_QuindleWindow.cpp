@@ -68,7 +68,9 @@ private slots:
         viewer::TfrmMain window(ui);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.windowTitle(), QStringLiteral("Quindle"));
+        // "[*]" is where the title shows the asterisk of unsaved changes.
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quindle[*]"));
+        QVERIFY(!window.isWindowModified());
         QCOMPARE(window.size(), QSize(624, 304));
         QCOMPARE(window.minimumSize(), window.maximumSize());
         QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -238,7 +240,54 @@ private slots:
         });
         QTest::mouseClick(edit, Qt::LeftButton);
         QTRY_VERIFY(!window.Core().Changed());
+        QVERIFY(!window.isWindowModified());
+
+        // Back at the bytes of the file, closing asks nothing.
+        QVERIFY(window.close());
         QVERIFY(ui.Messages().empty());
+    }
+
+    void closingAfterAnImportAsksAndTheTitleShowsTheUnsavedState() {
+        testing_support::TempDir dir;
+        ScriptedInteraction ui;
+        viewer::TfrmMain window(ui);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        OpenBoth(window, ui, dir);
+        const std::string chr = dir.File("EVTCHR.BIN");
+        const auto original = testing_support::ReadBytes(chr);
+
+        // The sheet exported and brought back unchanged: no byte differs, so nothing is unsaved.
+        const std::string sheet = dir.File("sheet.bmp");
+        ui.QueueSaveChoice(common::FileChoice{sheet, 1});
+        QTest::mouseClick(Control<QPushButton>(window, "btnSaveBmp"), Qt::LeftButton);
+        ui.QueueOpenChoice(common::FileChoice{sheet, 1});
+        QTest::mouseClick(Control<QPushButton>(window, "btnLoadBmp"), Qt::LeftButton);
+        QVERIFY(!window.isWindowModified());
+        QVERIFY(std::equal(original.begin(), original.end(), window.Core().Buffer().begin()));
+
+        // A plain sheet changes the block.
+        const std::string plain = dir.File("plain.bmp");
+        testing_support::WriteBytes(
+            plain, common::EncodeBmp(common::Bitmap(common::PixelFormat::k4Bit, 256, 200)));
+        ui.QueueOpenChoice(common::FileChoice{plain, 1});
+        QTest::mouseClick(Control<QPushButton>(window, "btnLoadBmp"), Qt::LeftButton);
+        QVERIFY(window.isWindowModified());
+
+        // Cancel (also the default button) keeps the window open and the changes marked.
+        ui.QueueAnswer(common::kIdCancel);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isWindowModified());
+        QCOMPARE(ui.Messages().back().text, std::string("EVTCHR.BIN への変更を保存しますか？"));
+        QCOMPARE(ui.Messages().back().kind, int(common::kSaveQuestion));
+
+        // Saved with the button, the title is clean and the window closes without a question.
+        QTest::mouseClick(Control<QPushButton>(window, "btnSaveBin"), Qt::LeftButton);
+        QVERIFY(!window.isWindowModified());
+        const std::size_t messages = ui.Messages().size();
+        QVERIFY(window.close());
+        QCOMPARE(ui.Messages().size(), messages);
     }
 
     void refusalsLeaveTheWindowAsItWas() {
