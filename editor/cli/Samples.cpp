@@ -7,6 +7,7 @@
 #include "common/EditMemory.h"
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
+#include "common/SampleBattleBin.h"
 #include "common/SamplePictures.h"
 #include "common/UndoableBuffer.h"
 #include "editor/cli/SampleGlyph.h"
@@ -90,6 +91,9 @@ GameBuffer SampleGameFile(PageKind page) {
 }
 
 std::vector<std::uint8_t> SampleExecutable(FontTarget target) {
+    if (target == FontTarget::kBattleBin) {
+        return common::SampleBattleBin();
+    }
     return common::PatternedBytes(static_cast<std::size_t>(FontTargetSize(target)),
                                   100 + static_cast<unsigned>(target));
 }
