@@ -83,6 +83,9 @@ PageDescription FontPageDescription() {
         const auto record = static_cast<std::size_t>(GlyphRecord(buffer.Bytes(), entry));
         BitmapToFontGlyph(GlyphPixelsOf(picture), buffer.Touch(record, kGlyphBytes).data());
     };
+    page.entryGeometry = [](int entry, int) {
+        return EntryGeometry{FontGlyphOffset(entry), 0, kGlyphWidth, kGlyphHeight, 2, -1};
+    };
     page.importPrefix = [](const common::Bitmap&) { return std::string("10x14 "); };
     page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
         return AspectPlacement(112, 16, adjustAspect);

@@ -88,6 +88,7 @@ bool Page::LoadBinFile() {
     if (!read) {
         return false;
     }
+    saved_ = buffer_.Bytes();
     *paths.bin = choice->path;
     saveEnabled_ = true;
     popupsActive_ = true;
@@ -131,6 +132,7 @@ bool Page::SaveBin(int saveMode, const std::string& path) {
     }
     if (result == 0) {
         buffer_.MarkSaved();
+        saved_ = buffer_.Bytes();
         *Paths().bin = path;
         ShowFileName();
         return true;

@@ -109,6 +109,9 @@ public:
 
     const GameBuffer& Buffer() const { return buffer_.Bytes(); }
     const common::EditHistory& History() const { return buffer_.History(); }
+    // The game file's bytes as last opened or saved (empty before), so a view can tell which
+    // entries have changed since.
+    const GameBuffer& SavedBuffer() const { return saved_; }
     PagePaths Paths() { return description_.paths(context_.status); }
     PageContext& Context() { return context_; }
 
@@ -125,6 +128,7 @@ private:
     PageContext context_;
     PageDescription description_;
     common::UndoableBuffer buffer_;
+    GameBuffer saved_;
     common::Bitmap working_;
     common::Bitmap shown_;
     int shownRevision_ = 0;

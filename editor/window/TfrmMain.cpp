@@ -17,6 +17,8 @@
 #include "common/qt/WindowFont.h"
 #include "editor/core/FontPage.h"
 #include "editor/window/Appearance.h"
+#include "editor/window/EditorZoomWindow.h"
+#include "editor/window/OverviewWindow.h"
 #include "editor/window/TfrmAbout.h"
 
 namespace editor {
@@ -137,6 +139,10 @@ void TfrmMain::CreateActions() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     actSaveActivePage_ = make("上書き保存(&S)", QStringLiteral("actSaveActivePage"));
     actSaveActivePage_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    actShowZoom_ = make("拡大表示", QStringLiteral("actShowZoom"));
+    actShowZoom_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    actShowOverview_ = make("一覧", QStringLiteral("actShowOverview"));
+    actShowOverview_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 
     const auto bind = [this](QAction* action, void (TfrmMain::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -180,6 +186,8 @@ void TfrmMain::CreateActions() {
     bind(actSaveActivePage_, &TfrmMain::actSaveActivePageExecute);
     bind(actExitApp_, &TfrmMain::actExitAppExecute);
     bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
+    bind(actShowZoom_, &TfrmMain::actShowZoomExecute);
+    bind(actShowOverview_, &TfrmMain::actShowOverviewExecute);
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
     connect(meiFONT_ExchangeItem_, &QAction::triggered, this, &TfrmMain::meiFONT_ExchangeItemClick);
     connect(meiKeepStp_, &QAction::triggered, this, &TfrmMain::meiKeepStpClick);
@@ -197,6 +205,10 @@ void TfrmMain::CreateMenus() {
     editMenu_->addSeparator();
     editMenu_->addAction(actSaveActivePage_);
     RefreshEditMenu();
+    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    view->addAction(actShowZoom_);
+    view->addAction(actShowOverview_);
     QMenu* options = bar->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(meiChangeAspect_);
     options->addAction(meiFONT_ExchangeItem_);
@@ -315,6 +327,9 @@ void TfrmMain::WriteSettings() {
     }
     settingsWritten_ = true;
     try {
+        if (zoom_ && zoom_->isVisible()) {
+            zoom_->KeepSettings();
+        }
         if (!editor_.SaveSettings(CurrentPlacement())) {
             ui_.ShowGeneralError(common::FileNameOf(editor_.Status().IniFileName) +
                                  " への書込に失敗しました。");
@@ -363,6 +378,7 @@ void TfrmMain::RefreshFromCore() {
     if (IsPageIndex(active) && active != pgcMain_->currentIndex()) {
         pgcMain_->setCurrentIndex(active);
     }
+    FollowActivePage();
     const int focus = editor_.TakeFocusRequest();
     if (IsPageIndex(focus)) {
         views_[static_cast<std::size_t>(focus)]->FocusEntryList();
@@ -378,6 +394,20 @@ void TfrmMain::RefreshEditMenu() {
     actUndo_->setEnabled(page && page->CanUndo());
     actRedo_->setEnabled(page && page->CanRedo());
     actSaveActivePage_->setEnabled(page && page->SaveEnabled());
+}
+
+void TfrmMain::FollowActivePage() {
+    const int active = editor_.ActivePage();
+    if (!IsPageIndex(active)) {
+        return;
+    }
+    const Page& page = editor_.GetPage(active);
+    if (zoom_ && zoom_->isVisible()) {
+        zoom_->ShowPage(page);
+    }
+    if (overview_ && overview_->isVisible()) {
+        overview_->SyncFrom(page);
+    }
 }
 
 void TfrmMain::pgcMainChange(int index) {
@@ -406,6 +436,38 @@ void TfrmMain::actExitAppExecute() {
 
 void TfrmMain::actShowAboutExecute() {
     about_->exec();
+}
+
+// Both windows are made when first asked for; the refresh after the action fills them.
+void TfrmMain::actShowZoomExecute() {
+    Guarded([this] {
+        if (!zoom_) {
+            zoom_ = new EditorZoomWindow(editor_.ZoomWindow(), this);
+            zoom_->setFont(font());
+        }
+        zoom_->show();
+        zoom_->raise();
+    });
+}
+
+void TfrmMain::actShowOverviewExecute() {
+    Guarded([this] {
+        if (!overview_) {
+            overview_ = new OverviewWindow(this);
+            overview_->setFont(font());
+            connect(overview_, &OverviewWindow::entryChosen, this, &TfrmMain::OverviewEntryChosen);
+        }
+        overview_->show();
+        overview_->raise();
+    });
+}
+
+void TfrmMain::OverviewEntryChosen(int entry) {
+    Guarded([this, entry] {
+        if (IsPageIndex(editor_.ActivePage())) {
+            editor_.GetPage(editor_.ActivePage()).ChooseEntry(entry);
+        }
+    });
 }
 
 void TfrmMain::meiChangeAspectClick(bool checked) {

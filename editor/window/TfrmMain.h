@@ -17,6 +17,8 @@ class QTabWidget;
 
 namespace editor {
 
+class EditorZoomWindow;
+class OverviewWindow;
 class TfrmAbout;
 
 // The editor's main window: menus, the page control with its four pages, and the About box. It
@@ -37,6 +39,9 @@ public:
     QTabWidget* PageControl() const { return pgcMain_; }
     PageView* View(int kind) const { return views_.at(static_cast<std::size_t>(kind)); }
     TfrmAbout* About() const { return about_; }
+    // The zoom window and the overview, once they have been opened.
+    EditorZoomWindow* ZoomWindow() const { return zoom_; }
+    OverviewWindow* Overview() const { return overview_; }
 
 public slots:
     void pgcMainChange(int index);
@@ -49,6 +54,10 @@ public slots:
     void actUndoExecute();
     void actRedoExecute();
     void actSaveActivePageExecute();
+    // The View menu's windows, and the overview's choice: each on the active page.
+    void actShowZoomExecute();
+    void actShowOverviewExecute();
+    void OverviewEntryChosen(int entry);
 
     void actUNIT_LoadBinFileExecute();
     void actUNIT_SaveBinFileExecute();
@@ -108,6 +117,8 @@ private:
     void FillFileMenu(int kind);
     void RefreshFromCore();
     void RefreshEditMenu();
+    // The zoom window and the overview show the active page, when they are open.
+    void FollowActivePage();
 
     common::UserInteraction& ui_;
     Editor editor_;
@@ -124,7 +135,11 @@ private:
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
     QAction* meiKeepStp_ = nullptr;
+    QAction* actShowZoom_ = nullptr;
+    QAction* actShowOverview_ = nullptr;
     TfrmAbout* about_ = nullptr;
+    EditorZoomWindow* zoom_ = nullptr;
+    OverviewWindow* overview_ = nullptr;
     QIcon unchangedImage_;
     QIcon changedImage_;
     WindowPlacement placement_;

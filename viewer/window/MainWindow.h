@@ -14,6 +14,10 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
+namespace common {
+class ZoomWindow;
+}
+
 namespace viewer {
 
 // The viewer's one window. It owns the core, forwards each event to it and then mirrors the
@@ -26,6 +30,11 @@ public:
 
     QuindleCore& Core() { return core_; }
     QToolButton* EditButton() const { return btnEdit; }
+    // The zoom window, once it has been opened: the sheet and the clip in two tabs.
+    common::ZoomWindow* ZoomWindow() const { return zoom_; }
+
+public slots:
+    void actShowZoomExecute();
 
 protected:
     // Offers to save the changed file; Cancel keeps the window open.
@@ -37,6 +46,7 @@ private:
     // general error report and never reaches Qt's event loop.
     void Dispatch(const std::function<void()>& handler);
     void MirrorControls();
+    void MirrorZoom();
 
     common::UserInteraction& ui_;
     QuindleCore core_;
@@ -58,6 +68,8 @@ private:
     QGroupBox* GroupBox2 = nullptr;
     QLabel* imgClip = nullptr;
     QComboBox* cboShp_Num = nullptr;
+    QAction* actShowZoom_ = nullptr;
+    common::ZoomWindow* zoom_ = nullptr;
 };
 
 }  // namespace viewer

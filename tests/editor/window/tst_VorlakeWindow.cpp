@@ -196,7 +196,8 @@ private slots:
         for (const QAction* menu : window_->menuBar()->actions()) {
             bar << menu->text();
         }
-        QCOMPARE(bar, (QStringList{"ファイル(&F)", "編集(&E)", "オプション(&O)", "ヘルプ(&H)"}));
+        QCOMPARE(bar, (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "オプション(&O)",
+                                   "ヘルプ(&H)"}));
         QCOMPARE(MenuTexts(window_->EditMenu()),
                  (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "上書き保存(&S)"}));
         auto* undo = Child<QAction>("actUndo");
