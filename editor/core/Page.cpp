@@ -89,6 +89,7 @@ bool Page::LoadBinFile() {
         return false;
     }
     saved_ = buffer_.Bytes();
+    diskStamp_ = common::StampOfFile(choice->path);
     *paths.bin = choice->path;
     saveEnabled_ = true;
     popupsActive_ = true;
@@ -122,8 +123,13 @@ void Page::SaveAsBinFile() {
 }
 
 bool Page::SaveBin(int saveMode, const std::string& path) {
+    common::OverwriteChecks checks;
+    if (fileOpen_ && path == *Paths().bin) {
+        checks.known = diskStamp_;
+    }
+    checks.backups = Backups();
     const int result = common::SaveFileWithPrompt(
-        context_.ui, saveMode, path, buffer_.Bytes().data(), description_.facts.fileSize);
+        context_.ui, saveMode, path, buffer_.Bytes().data(), description_.facts.fileSize, checks);
     if (IsShownFailure(result)) {
         return false;
     }
@@ -133,6 +139,7 @@ bool Page::SaveBin(int saveMode, const std::string& path) {
     if (result == 0) {
         buffer_.MarkSaved();
         saved_ = buffer_.Bytes();
+        diskStamp_ = common::StampOfFile(path);
         *Paths().bin = path;
         ShowFileName();
         return true;
@@ -249,6 +256,10 @@ void Page::RunCommand(int command) {
         command < static_cast<int>(description_.commandCaptions.size())) {
         description_.runCommand(*this, command);
     }
+}
+
+common::BackupKeeper* Page::Backups() {
+    return context_.options.backup ? &context_.backups : nullptr;
 }
 
 void Page::ChooseEntry(int entry) {

@@ -7,6 +7,7 @@
 #include "common/Bitmap.h"
 #include "common/EditMemory.h"
 #include "common/IndexedImport.h"
+#include "common/OverwriteGuard.h"
 #include "common/UndoableBuffer.h"
 #include "common/UserInteraction.h"
 #include "editor/core/AppliStatus.h"
@@ -18,12 +19,16 @@ namespace editor {
 // The page state, which is also the image index of the page's tab.
 enum class PageState : int { kNoFile = -1, kUnchanged = 0, kChanged = 1 };
 
-// The options of the Options menu.
+// The options of the Options menu, and what the run learnt about the settings file.
 struct EditorOptions {
     bool adjustAspect = false;
     bool fontExchange = false;
     // Palettes written from pictures and palette files keep each slot's bit 15 (STP).
     bool keepStp = true;
+    bool backup = true;  // keep NAME.bak before the first overwrite of a file in a run
+    // The settings file exists but could not be read: the font offsets are the built-in ones,
+    // which the user confirms before they are written at.
+    bool settingsUnread = false;
 };
 
 // What every page shares with the others for the whole run.
@@ -34,6 +39,7 @@ struct PageContext {
     const EditorOptions& options;
     // The cap the four pages' histories share.
     common::EditMemory& editMemory;
+    common::BackupKeeper& backups;
 };
 
 // One file page: the game file held in memory, the working bitmap holding the entry as last
@@ -71,6 +77,9 @@ public:
     // The user chose an entry / a palette button.
     void ChooseEntry(int entry);
     void ChoosePalette(int palette);
+    // The backups to keep before an overwrite, as the option says.
+    common::BackupKeeper* Backups();
+
     // Palette choices for the selected entry, then the entry drawn.
     void NumChange();
     // The last change of the game file undone or redone; the entry it touched is then selected
@@ -143,6 +152,8 @@ private:
     bool saveEnabled_ = false;
     bool popupsActive_ = false;
     std::string fileLabel_;
+    // The game file as last read or written, to notice another program's write.
+    std::optional<common::os::FileStamp> diskStamp_;
 };
 
 }  // namespace editor

@@ -158,6 +158,7 @@ void QuindleCore::Button2Click() {
         SetFileButtons(false);
         return;
     }
+    diskStamp_ = common::StampOfFile(*path);
     status_.ChrFileSize = size;
     status_.ChrFileLoaded = true;
     status_.ChrFilePath = *path;
@@ -346,10 +347,14 @@ bool QuindleCore::SaveChanges(int saveMode) {
 
 int QuindleCore::SaveChrFile(int saveMode) {
     // The file keeps its length: only the bytes that were read go back, never the buffer's tail.
-    const int result = common::SaveFileWithPrompt(ui_, saveMode, status_.ChrFilePath,
-                                                  buffer_.Bytes().data(), status_.ChrFileSize);
+    common::OverwriteChecks checks;
+    checks.known = diskStamp_;
+    checks.backups = Backups();
+    const int result = common::SaveFileWithPrompt(
+        ui_, saveMode, status_.ChrFilePath, buffer_.Bytes().data(), status_.ChrFileSize, checks);
     if (result == 0) {
         buffer_.MarkSaved();
+        diskStamp_ = common::StampOfFile(status_.ChrFilePath);
     }
     return result;
 }
