@@ -4,23 +4,18 @@
 
 namespace common {
 
-std::optional<PixelTool> ToolOfKey(char key) {
-    switch (key) {
-        case 'B':
-        case 'b':
-            return PixelTool::kPencil;
-        case 'G':
-        case 'g':
-            return PixelTool::kFill;
-        case 'I':
-        case 'i':
-            return PixelTool::kEyedropper;
-        case 'R':
-        case 'r':
-            return PixelTool::kReplace;
-        default:
-            return std::nullopt;
+char ToolKey(PixelTool tool) {
+    switch (tool) {
+        case PixelTool::kPencil:
+            return 'B';
+        case PixelTool::kFill:
+            return 'G';
+        case PixelTool::kEyedropper:
+            return 'I';
+        case PixelTool::kReplace:
+            return 'R';
     }
+    return '\0';
 }
 
 ToolStroke::ToolStroke(PixelTool tool, ToolButton button, const ToolIndices& indices,

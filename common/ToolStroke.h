@@ -15,9 +15,11 @@ namespace common {
 enum class PixelTool { kPencil, kFill, kEyedropper, kReplace };
 enum class ToolButton { kLeft, kRight };
 
-// The tool a key of the tool bar chooses: B pencil, G fill, I eyedropper, R replace (either
-// case); nothing for other keys.
-std::optional<PixelTool> ToolOfKey(char key);
+constexpr PixelTool kPixelTools[] = {PixelTool::kPencil, PixelTool::kFill, PixelTool::kEyedropper,
+                                     PixelTool::kReplace};
+
+// The key that chooses the tool: B pencil, G fill, I eyedropper, R replace.
+char ToolKey(PixelTool tool);
 
 // The foreground and background indices: the left button paints the one, the right the other.
 struct ToolIndices {

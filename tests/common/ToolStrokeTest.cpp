@@ -90,13 +90,11 @@ TEST(ToolStroke, FromPressToReleaseOnTheFileAsItChanges) {
 }
 
 TEST(ToolStroke, KeysOfTheToolBar) {
-    const std::pair<char, std::optional<PixelTool>> cases[] = {
-        {'B', PixelTool::kPencil},  {'g', PixelTool::kFill}, {'I', PixelTool::kEyedropper},
-        {'r', PixelTool::kReplace}, {'P', std::nullopt},     {'\0', std::nullopt},
-    };
-    for (const auto& [key, tool] : cases) {
-        EXPECT_EQ(common::ToolOfKey(key), tool) << key;
+    std::string keys;
+    for (const PixelTool tool : common::kPixelTools) {
+        keys += common::ToolKey(tool);
     }
+    EXPECT_EQ(keys, "BGIR");
 }
 
 }  // namespace
