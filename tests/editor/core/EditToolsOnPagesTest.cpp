@@ -12,9 +12,12 @@
 #include "common/PastePicture.h"
 #include "common/PixelTools.h"
 #include "editor/core/EntryImage.h"
+#include "editor/core/EntryPixels.h"
+#include "editor/core/EvtfPage.h"
 #include "editor/core/FontPage.h"
 #include "editor/core/GlyphCodec.h"
 #include "editor/core/UnitPage.h"
+#include "editor/core/WldfPage.h"
 #include "tests/editor/core/BufferChecks.h"
 #include "tests/editor/core/SyntheticFiles.h"
 
@@ -22,20 +25,9 @@ namespace editor_test {
 namespace {
 
 using common::PixelLayout;
-using common::PixelPacking;
 
-// The UNIT sheet is 256 pixels wide, two to a byte.
-constexpr int kSheetStride = 128;
-
-PixelLayout UnitLayout(int entry) {
-    const bool large = editor::IsLargeUnitEntry(entry);
-    return {editor::UnitEntryImage(entry), kSheetStride, large ? 48 : 24, large ? 48 : 40,
-            PixelPacking::k4BitLowFirst};
-}
-
-PixelLayout GlyphLayout(int glyph) {
-    return {editor::FontGlyphOffset(glyph), 0, editor::kGlyphWidth, editor::kGlyphHeight,
-            PixelPacking::k2BitHighFirst};
+PixelLayout LayoutOf(const editor::PageDescription& page, int entry) {
+    return editor::PixelLayoutOf(page.entryGeometry(entry, 0));
 }
 
 std::vector<std::uint8_t> PixelsOf(const common::Bitmap& bitmap) {
@@ -60,43 +52,46 @@ struct PageCase {
     const char* name;
     editor::PageDescription page;
     int entry;
-    PixelLayout layout;
 };
 
 TEST(EditToolsOnPages, ToolsSeeTheEntryAsDrawnAndStayInsideItsRectangle) {
     const PageCase cases[] = {
-        {"UnitFirst", editor::UnitPageDescription(), 0, UnitLayout(0)},
-        {"UnitLastSmall", editor::UnitPageDescription(), 67, UnitLayout(67)},
-        {"UnitFirstLarge", editor::UnitPageDescription(), 68, UnitLayout(68)},
-        {"UnitLast", editor::UnitPageDescription(), 81, UnitLayout(81)},
-        {"Glyph", editor::FontPageDescription(), 1, GlyphLayout(1)},
-        {"LastGlyph", editor::FontPageDescription(), editor::kFontGlyphs - 1,
-         GlyphLayout(editor::kFontGlyphs - 1)},
+        {"UnitFirst", editor::UnitPageDescription(), 0},
+        {"UnitLastSmall", editor::UnitPageDescription(), 67},
+        {"UnitFirstLarge", editor::UnitPageDescription(), 68},
+        {"UnitLast", editor::UnitPageDescription(), 81},
+        {"WldfaceFirst", editor::WldfPageDescription(), 0},
+        {"WldfaceLast", editor::WldfPageDescription(), 159},
+        {"EvtfaceFirst", editor::EvtfPageDescription(), 0},
+        {"EvtfaceLast", editor::EvtfPageDescription(), 63},
+        {"Glyph", editor::FontPageDescription(), 1},
+        {"LastGlyph", editor::FontPageDescription(), editor::kFontGlyphs - 1},
     };
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.name);
+        const PixelLayout layout = LayoutOf(c.page, c.entry);
         const auto file = PatternedBytes(std::size_t(c.page.facts.fileSize), 7);
         common::Bitmap drawn;
         c.page.drawEntry(file, c.entry, 0, drawn);
-        ASSERT_EQ(common::ReadPixelIndices(file, c.layout), PixelsOf(drawn));
+        ASSERT_EQ(common::ReadPixelIndices(file, layout), PixelsOf(drawn));
 
-        const int last = common::MaxPixelIndex(c.layout);
-        const int corner = *common::PickIndex(file, c.layout, c.layout.width - 1, 0);
+        const int last = common::MaxPixelIndex(layout);
+        const int corner = *common::PickIndex(file, layout, layout.width - 1, 0);
         const common::ByteWrites strokes[] = {
-            common::FloodFill(file, c.layout, c.layout.width - 1, 0, corner == last ? 0 : last),
-            common::PaintLine(file, c.layout, -5, -5, c.layout.width + 5, c.layout.height + 5,
+            common::FloodFill(file, layout, layout.width - 1, 0, corner == last ? 0 : last),
+            common::PaintLine(file, layout, -5, -5, layout.width + 5, layout.height + 5,
                               corner == last ? 0 : last),
-            common::ReplaceIndex(file, c.layout, corner, corner == last ? 0 : last),
+            common::ReplaceIndex(file, layout, corner, corner == last ? 0 : last),
         };
         for (const auto& writes : strokes) {
             auto edited = file;
             common::ApplyByteWrites(edited, writes);
             ASSERT_FALSE(writes.empty());
             for (const std::size_t offset : ChangedOffsets(file, edited)) {
-                EXPECT_TRUE(RectangleOf(c.layout).Contains(offset)) << offset;
+                EXPECT_TRUE(RectangleOf(layout).Contains(offset)) << offset;
             }
             c.page.drawEntry(edited, c.entry, 0, drawn);
-            EXPECT_EQ(common::ReadPixelIndices(edited, c.layout), PixelsOf(drawn));
+            EXPECT_EQ(common::ReadPixelIndices(edited, layout), PixelsOf(drawn));
         }
     }
 }
@@ -110,7 +105,7 @@ TEST(EditToolsOnPages, APasteGoesThroughTheImportIntoTheRectangleAndTheAddressed
     MakeGameLikePalette(file, paletteOffset);
     common::ConsolePalette shown{};
     editor::ReadBufferPalette(file, std::int64_t(paletteOffset), shown.data());
-    const PixelLayout layout = UnitLayout(kEntry);
+    const PixelLayout layout = editor::PixelLayoutOf(page.entryGeometry(kEntry, kPalette));
 
     // By colour: the palette's own colours, so no palette byte changes.
     common::Bitmap byColor(common::PixelFormat::k32Bit, 50, 50);
