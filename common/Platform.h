@@ -55,6 +55,16 @@ private:
 // Puts `source` in the place of `target` in one step; on failure both stay as they were.
 bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
+// The same step without making the new name durable: a batch of replacements in one folder
+// syncs the folder once, after the last of them.
+bool ReplaceFileUnsynced(const std::filesystem::path& source, const std::filesystem::path& target);
+// The folder's entries (names made, replaced or removed) reach the disk. Where the platform
+// keeps them durable by itself this does nothing.
+bool SyncFolder(const std::filesystem::path& folder);
+// Everything written to the file system that holds `folder` reaches the disk, in one call.
+// False where the platform has no such call: the caller then syncs file by file.
+bool SyncFileSystem(const std::filesystem::path& folder);
+
 // Shift-JIS (code page 932) text to UTF-8; nothing when the bytes are not valid CP932.
 std::optional<std::string> DecodeCp932(std::string_view bytes);
 

@@ -122,6 +122,8 @@ void TfrmMain::CreateActions() {
     }
     actExitApp_ = make("終了(&X)", QStringLiteral("actExitApp"));
     actShowAbout_ = make("バージョン情報(&V)", QStringLiteral("actShowAbout"));
+    actSaveAllBmpFiles_ = make("全画像 書き出し...", QStringLiteral("actSaveAllBmpFiles"));
+    actLoadAllBmpFiles_ = make("全画像 読み込み...", QStringLiteral("actLoadAllBmpFiles"));
     meiChangeAspect_ = make("縦横比を調整して表示(&A)", QStringLiteral("meiChangeAspect"));
     meiChangeAspect_->setCheckable(true);
     meiFONT_ExchangeItem_ =
@@ -167,6 +169,8 @@ void TfrmMain::CreateActions() {
     }
     bind(actExitApp_, &TfrmMain::actExitAppExecute);
     bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
+    bind(actSaveAllBmpFiles_, &TfrmMain::actSaveAllBmpFilesExecute);
+    bind(actLoadAllBmpFiles_, &TfrmMain::actLoadAllBmpFilesExecute);
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
     connect(meiFONT_ExchangeItem_, &QAction::triggered, this, &TfrmMain::meiFONT_ExchangeItemClick);
 }
@@ -309,6 +313,9 @@ void TfrmMain::FillFileMenu(int kind) {
     fileMenu_->addAction(a.saveBin);
     fileMenu_->addAction(a.saveAsBin);
     fileMenu_->addSeparator();
+    fileMenu_->addAction(actSaveAllBmpFiles_);
+    fileMenu_->addAction(actLoadAllBmpFiles_);
+    fileMenu_->addSeparator();
     if (!a.commands.empty()) {
         for (QAction* command : a.commands) {
             fileMenu_->addAction(command);
@@ -337,6 +344,9 @@ void TfrmMain::RefreshFromCore() {
     }
     // A page that opened a file becomes the active page, and its File menu follows.
     const int active = editor_.ActivePage();
+    const bool batchReady = IsPageIndex(active) && editor_.GetPage(active).ImageMenuActive();
+    actSaveAllBmpFiles_->setEnabled(batchReady);
+    actLoadAllBmpFiles_->setEnabled(batchReady);
     if (IsPageIndex(active) && active != pgcMain_->currentIndex()) {
         pgcMain_->setCurrentIndex(active);
     }
@@ -368,6 +378,18 @@ void TfrmMain::meiChangeAspectClick(bool checked) {
 
 void TfrmMain::meiFONT_ExchangeItemClick(bool checked) {
     Guarded([this, checked] { editor_.SetFontExchange(checked); });
+}
+
+void TfrmMain::actSaveAllBmpFilesExecute() {
+    if (IsPageIndex(editor_.ActivePage())) {
+        OnPage(editor_.ActivePage(), &Page::SaveAllBmpFiles);
+    }
+}
+
+void TfrmMain::actLoadAllBmpFilesExecute() {
+    if (IsPageIndex(editor_.ActivePage())) {
+        OnPage(editor_.ActivePage(), &Page::LoadAllBmpFiles);
+    }
 }
 
 void TfrmMain::actUNIT_LoadBinFileExecute() {

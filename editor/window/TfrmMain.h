@@ -43,6 +43,9 @@ public slots:
     void actShowAboutExecute();
     void meiChangeAspectClick(bool checked);
     void meiFONT_ExchangeItemClick(bool checked);
+    // The batch actions serve whichever page is active.
+    void actSaveAllBmpFilesExecute();
+    void actLoadAllBmpFilesExecute();
 
     void actUNIT_LoadBinFileExecute();
     void actUNIT_SaveBinFileExecute();
@@ -110,6 +113,8 @@ private:
     QMenu* fileMenu_ = nullptr;
     QAction* actExitApp_ = nullptr;
     QAction* actShowAbout_ = nullptr;
+    QAction* actSaveAllBmpFiles_ = nullptr;
+    QAction* actLoadAllBmpFiles_ = nullptr;
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
     TfrmAbout* about_ = nullptr;

@@ -7,7 +7,9 @@
 #include "common/GameBmp.h"
 #include "common/ImportBitmap16.h"
 #include "common/MyIO.h"
+#include "common/Paths.h"
 #include "viewer/core/EvtChrFile.h"
+#include "viewer/core/SheetBatch.h"
 
 namespace viewer {
 
@@ -19,6 +21,8 @@ const char kBattleName[] = "BATTLE.BIN";
 const char kChrName[] = "EVTCHR.BIN";
 const char kSheetPrefix[] = "256x200 ";
 const char kBitmapFilter[] = "ビットマップ (*.bmp)|*.bmp";
+const char kSaveAllTitle[] = "全シート 書き出し";
+const char kSavingAll[] = "全シートを書き出しています...";
 
 constexpr std::uint32_t kFrameColor = 0x00FFFFFF;
 
@@ -69,6 +73,7 @@ void QuindleCore::SetFileButtons(bool enabled) {
     controls_.btnSaveBinEnabled = enabled;
     controls_.btnLoadBmpEnabled = enabled;
     controls_.btnSaveBmpEnabled = enabled;
+    controls_.btnSaveAllBmpEnabled = enabled;
 }
 
 std::optional<std::string> QuindleCore::OpenBinDialog(const std::string& fileName) {
@@ -221,12 +226,7 @@ void QuindleCore::ShowBlock() {
         !controls_.cboPal_Num.HasSelection() || palette >= kPaletteCount) {
         return;
     }
-    const std::uint8_t* base = buffer_.data() + BlockBase(block);
-    common::Image4ToBitmap(base + kSheetOffset, sheetBitmap_, kSheetStride);
-    std::array<std::uint16_t, kPaletteColors> colors{};
-    common::ReadConsolePalette(base + kPaletteOffset + kPaletteBytes * palette, kPaletteColors,
-                               colors.data());
-    common::PaletteToBitmap(common::kDepth4Bit, colors.data(), sheetBitmap_);
+    DrawSheet(buffer_, block, palette, sheetBitmap_);
     SheetToTrueColor(sheetBitmap_, viewBitmap_);
     ShowShape();
     controls_.imgEVTCHR = viewBitmap_;
@@ -290,6 +290,28 @@ void QuindleCore::btnSaveBmpClick() {
     }
     // The dialog has asked before overwriting.
     common::SaveBitmapFile(ui_, *path, sheetBitmap_, false);
+}
+
+void QuindleCore::btnSaveAllBmpClick() {
+    const int palette = controls_.cboPal_Num.ItemIndex;
+    if (!controls_.btnSaveAllBmpEnabled || !controls_.cboPal_Num.HasSelection() ||
+        palette >= kPaletteCount) {
+        return;
+    }
+    const auto folder =
+        ui_.ChooseFolder({kSaveAllTitle, common::DirectoryPart(status_.ChrFilePath)});
+    if (!folder) {
+        return;
+    }
+    const int blocks = LoadedBlockCount();
+    const auto progress = ui_.StartProgress(kSavingAll, blocks);
+    const common::BatchOutcome outcome =
+        ExportSheets(ui_, LoadedFile(), blocks, palette, *folder, *progress);
+    if (outcome.end == common::BatchOutcome::End::kDone) {
+        ui_.ShowMessageBox(
+            std::to_string(outcome.files) + " 枚のシートを " + *folder + " に書き出しました。",
+            common::kInformation);
+    }
 }
 
 void QuindleCore::btnSaveBinClick() {

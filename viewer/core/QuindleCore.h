@@ -14,6 +14,7 @@
 #include "common/Bitmap.h"
 #include "common/UserInteraction.h"
 #include "viewer/core/AppliStatus.h"
+#include "viewer/core/EvtChrFile.h"
 #include "viewer/core/GameShp.h"
 #include "viewer/core/ViewerControls.h"
 
@@ -45,6 +46,8 @@ public:
     void cboShp_NumChange(int itemIndex);
     void btnLoadBmpClick();
     void btnSaveBmpClick();
+    // "全シート 書き出し...": every block's sheet under the selected palette, one file each.
+    void btnSaveAllBmpClick();
     void btnSaveBinClick();
     // Tables that come from elsewhere than the BATTLE.BIN dialog, taken as if that file had been
     // read: the command-line tool works on sheets without one, whose shapes then draw nothing.
@@ -65,6 +68,7 @@ private:
     void SetFileButtons(bool enabled);
     // The loaded file's bytes: the records of the shapes may point anywhere inside it, never past.
     std::span<const std::uint8_t> LoadedFile() const;
+    int LoadedBlockCount() const { return static_cast<int>(LoadedFile().size() / kBlockSize); }
 
     common::UserInteraction& ui_;
     TAppliStatus status_;
