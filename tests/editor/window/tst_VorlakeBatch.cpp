@@ -35,90 +35,86 @@ std::string MakeFolder(const testing_support::TempDir& dir, const std::string& n
 
 }  // namespace
 
-class VorlakeBatch : public QObject {
+class VorlakeBatch : public QObject, protected VorlakeWindowHarness {
     Q_OBJECT
 
-private:
-    std::unique_ptr<VorlakeWindowHarness> w_;
-
 private slots:
-    void init() { w_ = std::make_unique<VorlakeWindowHarness>(); }
-    void cleanup() { w_.reset(); }
+    void init() { Begin(); }
+    void cleanup() { End(); }
 
     void theActionsServeTheActivePageUnderItsPaletteChoice() {
-        const std::string wldf = w_->dir->File("WLDFACE.BIN");
+        const std::string wldf = dir_->File("WLDFACE.BIN");
         WriteBytes(wldf, editor_test::PatternedBytes(131072, 21));
-        const std::string unit = w_->dir->File("UNIT.BIN");
+        const std::string unit = dir_->File("UNIT.BIN");
         WriteBytes(unit, editor_test::SyntheticUnitBin());
-        QVERIFY(w_->Start());
-        auto* saveAll = w_->Child<QAction>("actSaveAllBmpFiles");
+        Start();
+        auto* saveAll = Child<QAction>("actSaveAllBmpFiles");
         QVERIFY(!saveAll->isEnabled());
 
-        w_->QueueOpen(wldf);
-        w_->Trigger("actWLDF_LoadBinFile");
+        QueueOpen(wldf);
+        Trigger("actWLDF_LoadBinFile");
         QVERIFY(saveAll->isEnabled());
-        w_->Child<QComboBox>("cboWLDF_Num")->setCurrentIndex(70);
-        w_->Child<QGroupBox>("rdgWLDF_Pal")->findChildren<QRadioButton*>()[1]->click();
-        const std::string faces = MakeFolder(*w_->dir, "faces");
-        w_->ui->QueueFolderChoice(faces);
+        Child<QComboBox>("cboWLDF_Num")->setCurrentIndex(70);
+        Child<QGroupBox>("rdgWLDF_Pal")->findChildren<QRadioButton*>()[1]->click();
+        const std::string faces = MakeFolder(*dir_, "faces");
+        ui_->QueueFolderChoice(faces);
         saveAll->trigger();
         QCOMPARE(FilesIn(faces), 20);
-        QCOMPARE(w_->ui->Messages().back().text,
+        QCOMPARE(ui_->Messages().back().text,
                  "20 個の画像を " + faces +
                      " に書き出しました。\r\nパレット2 のない 140 項目は飛ばしました。");
 
         // The same action on another page: that page's entries, none skipped.
-        w_->QueueOpen(unit);
-        w_->Trigger("actUNIT_LoadBinFile");
-        QCOMPARE(w_->window->PageControl()->currentIndex(), 0);
-        const std::string units = MakeFolder(*w_->dir, "units");
-        w_->ui->QueueFolderChoice(units);
+        QueueOpen(unit);
+        Trigger("actUNIT_LoadBinFile");
+        QCOMPARE(window_->PageControl()->currentIndex(), 0);
+        const std::string units = MakeFolder(*dir_, "units");
+        ui_->QueueFolderChoice(units);
         saveAll->trigger();
         QCOMPARE(FilesIn(units), 82);
-        QCOMPARE(w_->ui->Messages().back().text, "82 個の画像を " + units + " に書き出しました。");
+        QCOMPARE(ui_->Messages().back().text, "82 個の画像を " + units + " に書き出しました。");
 
         // A page without a file offers neither action.
-        w_->window->PageControl()->setCurrentIndex(3);
+        window_->PageControl()->setCurrentIndex(3);
         QVERIFY(!saveAll->isEnabled());
-        QVERIFY(!w_->Child<QAction>("actLoadAllBmpFiles")->isEnabled());
+        QVERIFY(!Child<QAction>("actLoadAllBmpFiles")->isEnabled());
     }
 
     void importAllChangesTheBufferOnlyWhenEveryPictureGoesIn() {
-        const std::string unit = w_->dir->File("UNIT.BIN");
+        const std::string unit = dir_->File("UNIT.BIN");
         WriteBytes(unit, editor_test::SyntheticUnitBin());
-        QVERIFY(w_->Start());
-        w_->QueueOpen(unit);
-        w_->Trigger("actUNIT_LoadBinFile");
-        const auto before = w_->Buffer(editor::kUnitPage);
-        const std::string pictures = MakeFolder(*w_->dir, "pictures");
+        Start();
+        QueueOpen(unit);
+        Trigger("actUNIT_LoadBinFile");
+        const auto before = Buffer(editor::kUnitPage);
+        const std::string pictures = MakeFolder(*dir_, "pictures");
         editor_test::WriteTestBmp(pictures + "/05.bmp", 24, 40);
         editor_test::WriteTestBmp(pictures + "/06.bmp", 24, 40);
 
         // Cancelled half-way: nothing changes.
-        w_->ui->QueueFolderChoice(pictures);
-        w_->ui->CancelProgressAfter(40);
-        w_->Trigger("actLoadAllBmpFiles");
-        QVERIFY(w_->Buffer(editor::kUnitPage) == before);
-        QCOMPARE(w_->TabImage(0), editor::DocumentSymbol(false).toImage());
+        ui_->QueueFolderChoice(pictures);
+        ui_->CancelProgressAfter(40);
+        Trigger("actLoadAllBmpFiles");
+        QVERIFY(Buffer(editor::kUnitPage) == before);
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
 
         // One picture refused: its message, and nothing changes.
         editor_test::WriteTestBmp(pictures + "/07.bmp", 16, 16);
-        w_->ui->QueueFolderChoice(pictures);
-        w_->Trigger("actLoadAllBmpFiles");
-        QCOMPARE(w_->ui->Messages().back().text,
+        ui_->QueueFolderChoice(pictures);
+        Trigger("actLoadAllBmpFiles");
+        QCOMPARE(ui_->Messages().back().text,
                  std::string("07.bmp はビットマップサイズが異なります。"));
-        QCOMPARE(w_->ui->Messages().back().kind, int(common::kError));
-        QVERIFY(w_->Buffer(editor::kUnitPage) == before);
-        QCOMPARE(w_->TabImage(0), editor::DocumentSymbol(false).toImage());
+        QCOMPARE(ui_->Messages().back().kind, int(common::kError));
+        QVERIFY(Buffer(editor::kUnitPage) == before);
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
 
         std::filesystem::remove(common::ToFsPath(pictures + "/07.bmp"));
-        w_->ui->QueueFolderChoice(pictures);
-        w_->Trigger("actLoadAllBmpFiles");
-        QCOMPARE(w_->ui->Messages().back().text,
-                 "2 個の画像を " + pictures + " から読み込みました。");
-        QVERIFY(w_->Buffer(editor::kUnitPage) != before);
-        QCOMPARE(w_->TabImage(0), editor::DocumentSymbol(true).toImage());
-        QVERIFY(w_->ui->AllAnswersUsed());
+        ui_->QueueFolderChoice(pictures);
+        Trigger("actLoadAllBmpFiles");
+        QCOMPARE(ui_->Messages().back().text, "2 個の画像を " + pictures + " から読み込みました。");
+        QVERIFY(Buffer(editor::kUnitPage) != before);
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
+        QVERIFY(ui_->AllAnswersUsed());
     }
 };
 

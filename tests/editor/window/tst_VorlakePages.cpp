@@ -13,15 +13,10 @@
 #include "common/UserInteraction.h"
 #include "editor/window/Appearance.h"
 #include "editor/window/ImageControl.h"
-#include "editor/window/TfrmMain.h"
 #include "tests/editor/core/SyntheticFiles.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/TempDir.h"
+#include "tests/editor/window/VorlakeWindowHarness.h"
 
-using editor::TfrmMain;
 using testing_support::ReadBytes;
-using testing_support::ScriptedInteraction;
-using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 namespace {
@@ -40,49 +35,12 @@ std::uint16_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 
 // Each of the WLDFACE, EVTFACE and FONT pages walked once through the window: open, choose,
 // export, import, save, with the dialogs answered by script.
-class VorlakePages : public QObject {
+class VorlakePages : public QObject, protected editor_window_test::VorlakeWindowHarness {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<ScriptedInteraction> ui_;
-    std::unique_ptr<TfrmMain> window_;
-
-    void Start() {
-        window_ = std::make_unique<TfrmMain>(
-            *ui_, editor::EditorPaths{dir_->File("Vorlake.ini"), dir_->File("")});
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-    template <typename T>
-    T* Child(const char* name) const {
-        T* child = window_->findChild<T*>(QString::fromLatin1(name));
-        if (!child) {
-            qFatal("no child %s", name);
-        }
-        return child;
-    }
-    void Trigger(const char* action) { Child<QAction>(action)->trigger(); }
-    void QueueOpen(const std::string& path) { ui_->QueueOpenChoice(common::FileChoice{path, 1}); }
-    void QueueSave(const std::string& path) { ui_->QueueSaveChoice(common::FileChoice{path, 1}); }
-    QImage TabImage(int index) const {
-        const QIcon icon = window_->PageControl()->tabIcon(index);
-        return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage();
-    }
-    const std::vector<std::uint8_t>& Buffer(int kind) const {
-        return window_->Core().GetPage(kind).Buffer();
-    }
-
 private slots:
-    void init() {
-        dir_ = std::make_unique<TempDir>();
-        ui_ = std::make_unique<ScriptedInteraction>();
-    }
-    void cleanup() {
-        window_.reset();
-        ui_.reset();
-        dir_.reset();
-    }
+    void init() { Begin(); }
+    void cleanup() { End(); }
 
     void wldfacePage() {
         const std::string wldf = dir_->File("WLDFACE.BIN");
