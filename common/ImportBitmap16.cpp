@@ -1,16 +1,16 @@
 #include "common/ImportBitmap16.h"
 
-#include <cstdint>
+#include <utility>
 
 #include "common/BmpFile.h"
-#include "common/GameBmp.h"
 #include "common/GeneralError.h"
 #include "common/MyIO.h"
 #include "common/Paths.h"
 
 namespace common {
 
-int ImportBitmap16(UserInteraction& ui, const std::string& path, Bitmap& target) {
+int ImportBitmap16(UserInteraction& ui, const std::string& path, int width, int height,
+                   Bitmap& picture) {
     const std::string name = FileNameOf(path);
     Bitmap loaded;
     const BmpResult read = LoadBmpFile(path, loaded);
@@ -26,17 +26,11 @@ int ImportBitmap16(UserInteraction& ui, const std::string& path, Bitmap& target)
         ShowMessageBox(ui, name + " は16色ビットマップではありません。", kError);
         return -2;
     }
-    if (loaded.Width() < target.Width() || loaded.Height() < target.Height()) {
+    if (loaded.Width() < width || loaded.Height() < height) {
         ShowMessageBox(ui, name + " はビットマップサイズが異なります。", kError);
         return -3;
     }
-
-    // The colours are reduced to console precision before the pixels are matched against them,
-    // so the target shows what the game will show.
-    std::uint16_t palette[16] = {};
-    BitmapToPalette(kDepth4Bit, loaded, palette);
-    PaletteToBitmap(kDepth4Bit, palette, target);
-    CopyRectByColor(loaded, 0, 0, target.Width(), target.Height(), target, 0, 0);
+    picture = std::move(loaded);
     return 0;
 }
 

@@ -7,11 +7,14 @@
 
 namespace common {
 
-// Brings a 16-colour BMP file into a page's 4-bit working bitmap: its colours reduced to console
-// precision become the colour table, its top-left pixels are copied by colour.
-// 0 imported; -1 cannot be opened; -2 not a 16-colour bitmap; -3 smaller than the target.
-// The refusals show their message; a damaged file throws GeneralError. The target changes only
+// Reads a 16-colour BMP file for an import into an entry of width x height: the checks every
+// import makes before anything changes. On 0 `picture` holds the file as decoded (its own size
+// and colour table), for ImportIndexedPicture to place into the entry; a larger file passes and
+// only its top-left part is used.
+// 0 read; -1 cannot be opened; -2 not a 16-colour bitmap; -3 smaller than the entry.
+// The refusals show their message; a damaged file throws GeneralError. `picture` changes only
 // on 0.
-int ImportBitmap16(UserInteraction& ui, const std::string& path, Bitmap& target);
+int ImportBitmap16(UserInteraction& ui, const std::string& path, int width, int height,
+                   Bitmap& picture);
 
 }  // namespace common

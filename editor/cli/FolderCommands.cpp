@@ -64,6 +64,7 @@ int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) 
     const std::string& dir = args.positional[2];
 
     EditorSession session(context.err, context.exeDir);
+    ApplyStpOption(args, session.GetEditor());
     if (!session.Open(page, args.positional[1])) {
         return common::kExitRefused;
     }
@@ -78,8 +79,10 @@ int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) 
     Page& opened = session.OpenPage();
     BatchOutcome outcome;
     try {
-        outcome = ImportEntries(session.Ui(), opened.Description(), opened.Buffer(), palette, dir,
-                                progress);
+        const common::StpRule stp = session.GetEditor().Options().keepStp ? common::StpRule::kKeep
+                                                                          : common::StpRule::kClear;
+        outcome = ImportEntries(session.Ui(), opened.Description(), opened.Buffer(), palette, stp,
+                                dir, progress);
     } catch (const common::GeneralError& damaged) {
         context.err << damaged.what() << "\nvorlake-cli: nothing written\n";
         return common::kExitRefused;

@@ -75,25 +75,26 @@ BatchOutcome ExportEntries(common::UserInteraction& ui, const PageDescription& p
 }
 
 BatchOutcome ImportEntries(common::UserInteraction& ui, const PageDescription& page,
-                           GameBuffer& buffer, int palette, const std::string& folder,
-                           common::ProgressReport& progress) {
+                           GameBuffer& buffer, int palette, common::StpRule stp,
+                           const std::string& folder, common::ProgressReport& progress) {
     BatchOutcome outcome;
     GameBuffer imported = buffer;
-    common::Bitmap bitmap = EntryBitmap(page);
+    common::Bitmap shown = EntryBitmap(page);
+    common::Bitmap picture;
     for (int entry = 0; entry < page.facts.entryCount; ++entry) {
         const std::string file = EntryFileName(folder, page, entry);
         const bool present = IsRegularFile(file);
         if (present && !OffersPalette(page, entry, palette)) {
             ++outcome.skipped;
         } else if (present) {
-            // Drawn first so the bitmap has the entry's size, which the import checks.
-            page.drawEntry(imported, entry, palette, bitmap);
-            if (common::ImportBitmap16(ui, file, bitmap) < 0) {
+            // Drawn first to learn the entry's size, which the import checks.
+            page.drawEntry(imported, entry, palette, shown);
+            if (common::ImportBitmap16(ui, file, shown.Width(), shown.Height(), picture) < 0) {
                 outcome.end = BatchOutcome::End::kRefused;
                 outcome.failedFile = file;
                 return outcome;
             }
-            page.storeEntry(bitmap, imported, entry, palette);
+            page.importEntry(picture, imported, entry, palette, stp);
             ++outcome.files;
         }
         if (!progress.Advance(entry + 1)) {

@@ -66,8 +66,8 @@ void Page::LoadAllBmpFiles() {
     }
     const int palette = palettes_.selected;
     const auto progress = context_.ui.StartProgress(kLoadingAll, description_.facts.entryCount);
-    const BatchOutcome outcome =
-        ImportEntries(context_.ui, description_, buffer_, palette, *folder, *progress);
+    const BatchOutcome outcome = ImportEntries(context_.ui, description_, buffer_, palette,
+                                               ImportStpRule(), *folder, *progress);
     if (outcome.end != BatchOutcome::End::kDone) {
         return;
     }

@@ -129,6 +129,8 @@ void TfrmMain::CreateActions() {
     meiFONT_ExchangeItem_ =
         make("FONT 文字コードと文字の表示順を入替(&E)", QStringLiteral("meiFONT_ExchangeItem"));
     meiFONT_ExchangeItem_->setCheckable(true);
+    meiKeepStp_ = make("STPビットを保持する", QStringLiteral("meiKeepStp"));
+    meiKeepStp_->setCheckable(true);
 
     const auto bind = [this](QAction* action, void (TfrmMain::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -173,6 +175,7 @@ void TfrmMain::CreateActions() {
     bind(actLoadAllBmpFiles_, &TfrmMain::actLoadAllBmpFilesExecute);
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
     connect(meiFONT_ExchangeItem_, &QAction::triggered, this, &TfrmMain::meiFONT_ExchangeItemClick);
+    connect(meiKeepStp_, &QAction::triggered, this, &TfrmMain::meiKeepStpClick);
 }
 
 void TfrmMain::CreateMenus() {
@@ -183,6 +186,7 @@ void TfrmMain::CreateMenus() {
     QMenu* options = bar->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(meiChangeAspect_);
     options->addAction(meiFONT_ExchangeItem_);
+    options->addAction(meiKeepStp_);
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(actShowAbout_);
 }
@@ -228,6 +232,7 @@ void TfrmMain::FormCreate(const EditorPaths& paths) {
         }
         meiChangeAspect_->setChecked(editor_.Options().adjustAspect);
         meiFONT_ExchangeItem_->setChecked(editor_.Options().fontExchange);
+        meiKeepStp_->setChecked(editor_.Options().keepStp);
     });
     pgcMainChange(editor_.ActivePage());
     Guarded([this] { editor_.StartPages(); });
@@ -390,6 +395,10 @@ void TfrmMain::actLoadAllBmpFilesExecute() {
     if (IsPageIndex(editor_.ActivePage())) {
         OnPage(editor_.ActivePage(), &Page::LoadAllBmpFiles);
     }
+}
+
+void TfrmMain::meiKeepStpClick(bool checked) {
+    Guarded([this, checked] { editor_.SetKeepStp(checked); });
 }
 
 void TfrmMain::actUNIT_LoadBinFileExecute() {

@@ -46,6 +46,7 @@ public slots:
     // The batch actions serve whichever page is active.
     void actSaveAllBmpFilesExecute();
     void actLoadAllBmpFilesExecute();
+    void meiKeepStpClick(bool checked);
 
     void actUNIT_LoadBinFileExecute();
     void actUNIT_SaveBinFileExecute();
@@ -117,6 +118,7 @@ private:
     QAction* actLoadAllBmpFiles_ = nullptr;
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
+    QAction* meiKeepStp_ = nullptr;
     TfrmAbout* about_ = nullptr;
     QIcon unchangedImage_;
     QIcon changedImage_;
