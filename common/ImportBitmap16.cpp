@@ -22,6 +22,11 @@ int ImportBitmap16(UserInteraction& ui, const std::string& path, int width, int 
         // A damaged file is no refusal the page can explain; it ends the user's action.
         throw GeneralError(name + ": " + read.cause);
     }
+    return ImportDecodedBitmap16(ui, name, std::move(loaded), width, height, picture);
+}
+
+int ImportDecodedBitmap16(UserInteraction& ui, const std::string& name, Bitmap loaded, int width,
+                          int height, Bitmap& picture) {
     if (loaded.Format() != PixelFormat::k4Bit) {
         ShowMessageBox(ui, name + " は16色ビットマップではありません。", kError);
         return -2;

@@ -16,5 +16,9 @@ namespace common {
 // on 0.
 int ImportBitmap16(UserInteraction& ui, const std::string& path, int width, int height,
                    Bitmap& picture);
+// The same checks for a file already decoded; `name` is the file's name the messages show.
+// Gives -2 or -3, or 0.
+int ImportDecodedBitmap16(UserInteraction& ui, const std::string& name, Bitmap loaded, int width,
+                          int height, Bitmap& picture);
 
 }  // namespace common

@@ -1,20 +1,18 @@
-// Arbitrary files brought into entries of every page's size and the viewer's sheet. A damaged
-// file may end the action with GeneralError; nothing else may escape, and every accepted picture
+// Arbitrary files brought into entries of every page's size and the viewer's sheet. The input
+// is decoded from memory, as the reader's own target does, so no input goes through a file. A
+// refused file must name its reason; nothing may escape the import, and every accepted picture
 // gives pixels of the entry's size.
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <random>
+#include <span>
 #include <string>
 
 #include "common/Bitmap.h"
-#include "common/GeneralError.h"
+#include "common/BmpFile.h"
 #include "common/ImportBitmap16.h"
 #include "common/IndexedImport.h"
-#include "common/Paths.h"
 
 namespace {
 
@@ -37,28 +35,6 @@ public:
     }
 };
 
-// One file per fuzzing process, removed when the process ends.
-class InputFile {
-public:
-    InputFile()
-        : path_(common::FromFsPath(
-              std::filesystem::temp_directory_path() /
-              ("vq-fuzz-import-" + std::to_string(std::random_device{}()) + ".bmp"))) {}
-    ~InputFile() {
-        std::error_code ignored;
-        std::filesystem::remove(common::ToFsPath(path_), ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-const std::string& InputPath() {
-    static const InputFile file;
-    return file.Path();
-}
-
 struct Size {
     int width;
     int height;
@@ -69,9 +45,13 @@ constexpr Size kTargets[] = {{32, 48}, {10, 14}, {256, 200}, {24, 40}, {48, 48}}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    {
-        std::ofstream out(common::ToFsPath(InputPath()), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    common::Bitmap loaded;
+    const common::BmpResult read = common::DecodeBmp(std::span(data, size), loaded);
+    if (!read.ok()) {
+        if (read.cause.empty()) {
+            std::abort();
+        }
+        return 0;
     }
     SilentInteraction ui;
     // A palette with one colour in two slots and bit 15 on some, as the game's have.
@@ -82,11 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     current[5] = 0x8000;
     for (const auto target : kTargets) {
         common::Bitmap picture;
-        try {
-            if (common::ImportBitmap16(ui, InputPath(), target.width, target.height, picture) < 0) {
-                continue;
-            }
-        } catch (const common::GeneralError&) {
+        if (common::ImportDecodedBitmap16(ui, "fuzz.bmp", loaded, target.width, target.height,
+                                          picture) < 0) {
             continue;
         }
         // An accepted picture always fits the entry; the pixels are its size and use slots only.

@@ -10,6 +10,7 @@
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
+#include "tests/support/MessageExpectations.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using common::Bitmap;
 using common::PixelFormat;
+using testing_support::ExpectOneError;
 using testing_support::ScriptedInteraction;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -92,12 +94,6 @@ protected:
         return path;
     }
 
-    void ExpectOneError(const std::string& text) {
-        ASSERT_EQ(ui_.Messages().size(), 1u);
-        EXPECT_EQ(ui_.Messages()[0].text, text);
-        EXPECT_EQ(ui_.Messages()[0].kind, common::kError);
-    }
-
     TempDir dir_;
     ScriptedInteraction ui_;
 };
@@ -135,7 +131,7 @@ TEST_F(ImportBitmap16Test, RefusesBitmapsThatAreNot16Colours) {
         auto picture = EarlierPicture();
         const auto before = Snapshot(picture);
         EXPECT_EQ(common::ImportBitmap16(ui_, path, 32, 48, picture), -2);
-        ExpectOneError("other.bmp は16色ビットマップではありません。");
+        ExpectOneError(ui_, "other.bmp は16色ビットマップではありません。");
         EXPECT_EQ(Snapshot(picture), before);
     }
 }
@@ -151,7 +147,7 @@ TEST_F(ImportBitmap16Test, RefusesBitmapsNarrowerOrLowerThanTheTarget) {
         auto picture = EarlierPicture();
         const auto before = Snapshot(picture);
         EXPECT_EQ(common::ImportBitmap16(ui_, path, 32, 48, picture), -3);
-        ExpectOneError("small.bmp はビットマップサイズが異なります。");
+        ExpectOneError(ui_, "small.bmp はビットマップサイズが異なります。");
         EXPECT_EQ(Snapshot(picture), before);
     }
 }
@@ -166,7 +162,7 @@ TEST_F(ImportBitmap16Test, AMissingFileIsNamedWithoutItsFolder) {
     auto picture = EarlierPicture();
     const auto before = Snapshot(picture);
     EXPECT_EQ(common::ImportBitmap16(ui_, dir_.File("missing.bmp"), 32, 48, picture), -1);
-    ExpectOneError("missing.bmp にアクセスできません。");
+    ExpectOneError(ui_, "missing.bmp にアクセスできません。");
     EXPECT_EQ(Snapshot(picture), before);
 }
 

@@ -78,15 +78,24 @@ void QuindleCore::SetFileButtons(bool enabled) {
     controls_.btnSaveAllBmpEnabled = enabled;
 }
 
+std::optional<std::string> QuindleCore::RunDialog(common::FileDialogRequest request,
+                                                  DialogKind kind) {
+    std::string& folder = lastFolders_[static_cast<std::size_t>(kind)];
+    request.initialDirectory = folder;
+    const auto choice = kind == DialogKind::kSaveBmp ? ui_.ChooseFileToSave(request)
+                                                     : ui_.ChooseFileToOpen(request);
+    if (!choice) {
+        return std::nullopt;
+    }
+    folder = common::DirectoryPart(choice->path);
+    return choice->path;
+}
+
 std::optional<std::string> QuindleCore::OpenBinDialog(const std::string& fileName) {
     common::FileDialogRequest request;
     request.filter = fileName + " (*.bin)|*.bin";
     request.defaultExtension = "bin";
-    const auto choice = ui_.ChooseFileToOpen(request);
-    if (!choice) {
-        return std::nullopt;
-    }
-    return choice->path;
+    return RunDialog(request, DialogKind::kOpenBin);
 }
 
 std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix) {
@@ -94,11 +103,7 @@ std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix)
     request.filter = prefix + kBitmapFilter;
     request.defaultExtension = "bmp";
     request.previewPicture = true;
-    const auto choice = ui_.ChooseFileToOpen(request);
-    if (!choice) {
-        return std::nullopt;
-    }
-    return choice->path;
+    return RunDialog(request, DialogKind::kOpenBmp);
 }
 
 std::optional<std::string> QuindleCore::SaveBmpDialog() {
@@ -106,11 +111,7 @@ std::optional<std::string> QuindleCore::SaveBmpDialog() {
     request.filter = kBitmapFilter;
     request.defaultExtension = "bmp";
     request.previewPicture = true;
-    const auto choice = ui_.ChooseFileToSave(request);
-    if (!choice) {
-        return std::nullopt;
-    }
-    return choice->path;
+    return RunDialog(request, DialogKind::kSaveBmp);
 }
 
 void QuindleCore::Button1Click() {

@@ -12,9 +12,8 @@
 #include "common/UserInteraction.h"
 #include "editor/window/Appearance.h"
 #include "tests/editor/core/SyntheticFiles.h"
-#include "tests/editor/window/VorlakeWindowHarness.h"
+#include "tests/editor/window/EditorWindowFixture.h"
 
-using editor_window_test::VorlakeWindowHarness;
 using testing_support::WriteBytes;
 
 namespace {
@@ -35,12 +34,12 @@ std::string MakeFolder(const testing_support::TempDir& dir, const std::string& n
 
 }  // namespace
 
-class VorlakeBatch : public QObject, protected VorlakeWindowHarness {
+class VorlakeBatch : public QObject, private editor_test::EditorWindowFixture {
     Q_OBJECT
 
 private slots:
-    void init() { Begin(); }
-    void cleanup() { End(); }
+    void init() { SetUpFixture(); }
+    void cleanup() { TearDownFixture(); }
 
     void theActionsServeTheActivePageUnderItsPaletteChoice() {
         const std::string wldf = dir_->File("WLDFACE.BIN");

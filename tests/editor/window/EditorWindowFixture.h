@@ -1,11 +1,11 @@
 #pragma once
 
-// What the window tests of this folder share: the main window over a fresh temporary folder,
-// every question and file choice answered by script. A test class derives from QObject first,
-// then from this, and calls Begin() in init() and End() in cleanup().
+// What the editor's window tests share: a fresh folder, scripted answers and the main window
+// started over them, and ways to reach its controls by name.
 
 #include <QAction>
 #include <QIcon>
+#include <QImage>
 #include <QTabWidget>
 #include <QtTest>
 #include <cstdint>
@@ -13,30 +13,34 @@
 #include <string>
 #include <vector>
 
+#include "common/UserInteraction.h"
 #include "editor/window/TfrmMain.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 
-namespace editor_window_test {
+namespace editor_test {
 
-class VorlakeWindowHarness {
+class EditorWindowFixture {
 protected:
-    void Begin() {
+    // Called from each test class's init() and cleanup() slots.
+    void SetUpFixture() {
         dir_ = std::make_unique<testing_support::TempDir>();
         ui_ = std::make_unique<testing_support::ScriptedInteraction>();
     }
-    void End() {
+    void TearDownFixture() {
         window_.reset();
         ui_.reset();
         dir_.reset();
     }
-    // Creates and shows the window with its settings file in the temporary folder.
+
+    // The settings file and the hint files live in the test's folder.
+    editor::EditorPaths Paths() const { return {dir_->File("Vorlake.ini"), dir_->File("")}; }
     void Start() {
-        window_ = std::make_unique<editor::TfrmMain>(
-            *ui_, editor::EditorPaths{dir_->File("Vorlake.ini"), dir_->File("")});
+        window_ = std::make_unique<editor::TfrmMain>(*ui_, Paths());
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
+
     template <typename T>
     T* Child(const char* name) const {
         T* child = window_->findChild<T*>(QString::fromLatin1(name));
@@ -45,19 +49,16 @@ protected:
         }
         return child;
     }
-    void Trigger(const char* action) const { Child<QAction>(action)->trigger(); }
-    void QueueOpen(const std::string& path) const {
-        ui_->QueueOpenChoice(common::FileChoice{path, 1});
+    void Trigger(const char* action) { Child<QAction>(action)->trigger(); }
+    void QueueOpen(const std::string& path) { ui_->QueueOpenChoice(common::FileChoice{path, 1}); }
+    void QueueSave(const std::string& path) { ui_->QueueSaveChoice(common::FileChoice{path, 1}); }
+    const std::vector<std::uint8_t>& Buffer(int kind) const {
+        return window_->Core().GetPage(kind).Buffer();
     }
-    void QueueSave(const std::string& path) const {
-        ui_->QueueSaveChoice(common::FileChoice{path, 1});
-    }
+    // The page state symbol on a tab, or a null image where there is none.
     QImage TabImage(int index) const {
         const QIcon icon = window_->PageControl()->tabIcon(index);
         return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage();
-    }
-    const std::vector<std::uint8_t>& Buffer(int kind) const {
-        return window_->Core().GetPage(kind).Buffer();
     }
 
     std::unique_ptr<testing_support::TempDir> dir_;
@@ -65,4 +66,4 @@ protected:
     std::unique_ptr<editor::TfrmMain> window_;
 };
 
-}  // namespace editor_window_test
+}  // namespace editor_test
