@@ -38,6 +38,7 @@ WindowPlacement Editor::LoadSettings(const std::string& iniFileName, const std::
     WindowPlacement placement;
     ControlSettings control;
     editor::LoadSettings(ini_, status_, placement, control);
+    zoomWindow_ = LoadZoomWindowSettings(ini_);
     activePage_ = IsPageIndex(control.activePage) ? control.activePage : -1;
     options_.adjustAspect = control.adjustAspect;
     options_.fontExchange = control.fontExchange;
@@ -79,6 +80,7 @@ bool Editor::SaveSettings(const WindowPlacement& placement) {
     const ControlSettings control{activePage_, options_.adjustAspect, options_.fontExchange,
                                   options_.keepStp};
     editor::SaveSettings(ini_, status_, placement, control);
+    SaveZoomWindowSettings(ini_, zoomWindow_);
     return ini_.SaveToFile(status_.IniFileName);
 }
 

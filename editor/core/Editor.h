@@ -58,6 +58,8 @@ public:
     const Page& GetPage(int kind) const { return *pages_.at(static_cast<std::size_t>(kind)); }
     TAppliStatus& Status() { return status_; }
     const EditorOptions& Options() const { return options_; }
+    // The zoom window's place and zoom: read with the settings, written with them.
+    ZoomWindowSettings& ZoomWindow() { return zoomWindow_; }
     const SharedDialogs& Dialogs() const { return dialogs_; }
     const common::IniFile& Settings() const { return ini_; }
 
@@ -65,6 +67,7 @@ private:
     common::UserInteraction& ui_;
     TAppliStatus status_;
     EditorOptions options_;
+    ZoomWindowSettings zoomWindow_;
     SharedDialogs dialogs_;
     common::IniFile ini_;
     int activePage_ = 0;

@@ -82,6 +82,9 @@ PageDescription FontPageDescription() {
                           common::StpRule) {
         BitmapToFontGlyph(GlyphPixelsOf(picture), buffer.data() + GlyphRecord(buffer, entry));
     };
+    page.entryGeometry = [](int entry, int) {
+        return EntryGeometry{FontGlyphOffset(entry), 0, kGlyphWidth, kGlyphHeight, 2, -1};
+    };
     page.importPrefix = [](const common::Bitmap&) { return std::string("10x14 "); };
     page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
         return AspectPlacement(112, 16, adjustAspect);

@@ -83,6 +83,7 @@ bool Page::LoadBinFile() {
                               description_.facts.fileSize) < 0) {
         return false;
     }
+    saved_ = buffer_;
     *paths.bin = choice->path;
     saveEnabled_ = true;
     popupsActive_ = true;
@@ -125,6 +126,7 @@ bool Page::SaveBin(int saveMode, const std::string& path) {
         return true;
     }
     if (result == 0) {
+        saved_ = buffer_;
         *Paths().bin = path;
         state_ = PageState::kUnchanged;
         ShowFileName();

@@ -101,6 +101,9 @@ public:
     const ImagePlacement& Placement() const { return placement_; }
 
     const GameBuffer& Buffer() const { return buffer_; }
+    // The game file's bytes as last opened or saved (empty before), so a view can tell which
+    // entries have changed since.
+    const GameBuffer& SavedBuffer() const { return saved_; }
     GameBuffer& Buffer() { return buffer_; }
     PagePaths Paths() { return description_.paths(context_.status); }
     PageContext& Context() { return context_; }
@@ -117,6 +120,7 @@ private:
     PageContext context_;
     PageDescription description_;
     GameBuffer buffer_;
+    GameBuffer saved_;
     common::Bitmap working_;
     common::Bitmap shown_;
     int shownRevision_ = 0;

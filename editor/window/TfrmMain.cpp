@@ -16,6 +16,8 @@
 #include "common/qt/WindowFont.h"
 #include "editor/core/FontPage.h"
 #include "editor/window/Appearance.h"
+#include "editor/window/EditorZoomWindow.h"
+#include "editor/window/OverviewWindow.h"
 #include "editor/window/TfrmAbout.h"
 
 namespace editor {
@@ -131,6 +133,10 @@ void TfrmMain::CreateActions() {
     meiFONT_ExchangeItem_->setCheckable(true);
     meiKeepStp_ = make("STPビットを保持する", QStringLiteral("meiKeepStp"));
     meiKeepStp_->setCheckable(true);
+    actShowZoom_ = make("拡大表示", QStringLiteral("actShowZoom"));
+    actShowZoom_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    actShowOverview_ = make("一覧", QStringLiteral("actShowOverview"));
+    actShowOverview_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 
     const auto bind = [this](QAction* action, void (TfrmMain::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -173,6 +179,8 @@ void TfrmMain::CreateActions() {
     bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
     bind(actSaveAllBmpFiles_, &TfrmMain::actSaveAllBmpFilesExecute);
     bind(actLoadAllBmpFiles_, &TfrmMain::actLoadAllBmpFilesExecute);
+    bind(actShowZoom_, &TfrmMain::actShowZoomExecute);
+    bind(actShowOverview_, &TfrmMain::actShowOverviewExecute);
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
     connect(meiFONT_ExchangeItem_, &QAction::triggered, this, &TfrmMain::meiFONT_ExchangeItemClick);
     connect(meiKeepStp_, &QAction::triggered, this, &TfrmMain::meiKeepStpClick);
@@ -183,6 +191,10 @@ void TfrmMain::CreateMenus() {
     bar->setObjectName(QStringLiteral("MainMenuMain"));
     fileMenu_ = bar->addMenu(QStringLiteral("ファイル(&F)"));
     fileMenu_->setObjectName(QStringLiteral("mnuFile"));
+    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    view->addAction(actShowZoom_);
+    view->addAction(actShowOverview_);
     QMenu* options = bar->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(meiChangeAspect_);
     options->addAction(meiFONT_ExchangeItem_);
@@ -301,6 +313,9 @@ void TfrmMain::WriteSettings() {
     }
     settingsWritten_ = true;
     try {
+        if (zoom_ && zoom_->isVisible()) {
+            zoom_->KeepSettings();
+        }
         if (!editor_.SaveSettings(CurrentPlacement())) {
             ui_.ShowGeneralError(common::FileNameOf(editor_.Status().IniFileName) +
                                  " への書込に失敗しました。");
@@ -355,9 +370,24 @@ void TfrmMain::RefreshFromCore() {
     if (IsPageIndex(active) && active != pgcMain_->currentIndex()) {
         pgcMain_->setCurrentIndex(active);
     }
+    FollowActivePage();
     const int focus = editor_.TakeFocusRequest();
     if (IsPageIndex(focus)) {
         views_[static_cast<std::size_t>(focus)]->FocusEntryList();
+    }
+}
+
+void TfrmMain::FollowActivePage() {
+    const int active = editor_.ActivePage();
+    if (!IsPageIndex(active)) {
+        return;
+    }
+    const Page& page = editor_.GetPage(active);
+    if (zoom_ && zoom_->isVisible()) {
+        zoom_->ShowPage(page);
+    }
+    if (overview_ && overview_->isVisible()) {
+        overview_->SyncFrom(page);
     }
 }
 
@@ -375,6 +405,38 @@ void TfrmMain::actExitAppExecute() {
 
 void TfrmMain::actShowAboutExecute() {
     about_->exec();
+}
+
+// Both windows are made when first asked for; the refresh after the action fills them.
+void TfrmMain::actShowZoomExecute() {
+    Guarded([this] {
+        if (!zoom_) {
+            zoom_ = new EditorZoomWindow(editor_.ZoomWindow(), this);
+            zoom_->setFont(font());
+        }
+        zoom_->show();
+        zoom_->raise();
+    });
+}
+
+void TfrmMain::actShowOverviewExecute() {
+    Guarded([this] {
+        if (!overview_) {
+            overview_ = new OverviewWindow(this);
+            overview_->setFont(font());
+            connect(overview_, &OverviewWindow::entryChosen, this, &TfrmMain::OverviewEntryChosen);
+        }
+        overview_->show();
+        overview_->raise();
+    });
+}
+
+void TfrmMain::OverviewEntryChosen(int entry) {
+    Guarded([this, entry] {
+        if (IsPageIndex(editor_.ActivePage())) {
+            editor_.GetPage(editor_.ActivePage()).ChooseEntry(entry);
+        }
+    });
 }
 
 void TfrmMain::meiChangeAspectClick(bool checked) {

@@ -17,6 +17,8 @@ class QTabWidget;
 
 namespace editor {
 
+class EditorZoomWindow;
+class OverviewWindow;
 class TfrmAbout;
 
 // The editor's main window: menus, the page control with its four pages, and the About box. It
@@ -36,6 +38,9 @@ public:
     QTabWidget* PageControl() const { return pgcMain_; }
     PageView* View(int kind) const { return views_.at(static_cast<std::size_t>(kind)); }
     TfrmAbout* About() const { return about_; }
+    // The zoom window and the overview, once they have been opened.
+    EditorZoomWindow* ZoomWindow() const { return zoom_; }
+    OverviewWindow* Overview() const { return overview_; }
 
 public slots:
     void pgcMainChange(int index);
@@ -47,6 +52,10 @@ public slots:
     void actSaveAllBmpFilesExecute();
     void actLoadAllBmpFilesExecute();
     void meiKeepStpClick(bool checked);
+    // The View menu's windows, and the overview's choice: each on the active page.
+    void actShowZoomExecute();
+    void actShowOverviewExecute();
+    void OverviewEntryChosen(int entry);
 
     void actUNIT_LoadBinFileExecute();
     void actUNIT_SaveBinFileExecute();
@@ -105,6 +114,8 @@ private:
     WindowPlacement CurrentPlacement() const;
     void FillFileMenu(int kind);
     void RefreshFromCore();
+    // The zoom window and the overview show the active page, when they are open.
+    void FollowActivePage();
 
     common::UserInteraction& ui_;
     Editor editor_;
@@ -119,7 +130,11 @@ private:
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
     QAction* meiKeepStp_ = nullptr;
+    QAction* actShowZoom_ = nullptr;
+    QAction* actShowOverview_ = nullptr;
     TfrmAbout* about_ = nullptr;
+    EditorZoomWindow* zoom_ = nullptr;
+    OverviewWindow* overview_ = nullptr;
     QIcon unchangedImage_;
     QIcon changedImage_;
     WindowPlacement placement_;

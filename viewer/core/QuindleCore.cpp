@@ -235,7 +235,13 @@ void QuindleCore::ShowBlock() {
         !controls_.cboPal_Num.HasSelection() || palette >= kPaletteCount) {
         return;
     }
-    DrawSheet(buffer_, block, palette, sheetBitmap_);
+    const std::uint8_t* base = buffer_.data() + BlockBase(block);
+    common::Image4ToBitmap(base + kSheetOffset, sheetBitmap_, kSheetStride);
+    std::array<std::uint16_t, kPaletteColors> colors{};
+    common::ReadConsolePalette(base + kPaletteOffset + kPaletteBytes * palette, kPaletteColors,
+                               colors.data());
+    common::PaletteToBitmap(common::kDepth4Bit, colors.data(), sheetBitmap_);
+    shownPalette_.assign(colors.begin(), colors.end());
     SheetToTrueColor(sheetBitmap_, viewBitmap_);
     ShowShape();
     controls_.imgEVTCHR = viewBitmap_;
@@ -243,6 +249,7 @@ void QuindleCore::ShowBlock() {
 
 void QuindleCore::ShowShape() {
     clipBitmap_.FillBlack();
+    shownFrames_.clear();
     // A record that would reach outside the loaded file is drawn as an empty clip, unframed.
     std::optional<std::size_t> start;
     if (controls_.cboShp_Num.HasSelection()) {
@@ -257,6 +264,7 @@ void QuindleCore::ShowShape() {
         for (int i = 0; i < shape.Count; ++i) {
             const TShpRect& rect = shape.Rects[i];
             viewBitmap_.DrawFrame(rect.SrcX, rect.SrcY, rect.Width, rect.Height, kFrameColor);
+            shownFrames_.push_back(rect);
         }
     }
     controls_.imgClip = clipBitmap_;

@@ -38,6 +38,10 @@ public:
     const common::Bitmap& SheetBitmap() const { return sheetBitmap_; }
     const common::Bitmap& ViewBitmap() const { return viewBitmap_; }
     const common::Bitmap& ClipBitmap() const { return clipBitmap_; }
+    // The rectangles of the shape last drawn, as framed on the sheet's view; none without one.
+    const std::vector<TShpRect>& ShownFrames() const { return shownFrames_; }
+    // The console words of the palette the sheet is shown with; empty before a sheet is shown.
+    const std::vector<std::uint16_t>& ShownPalette() const { return shownPalette_; }
 
     // Event handlers. The list handlers take the item the user picked; a disabled control or a
     // disabled button does nothing, as it cannot be used in the window.
@@ -99,6 +103,8 @@ private:
     bool changed_ = false;
     common::StpRule stpRule_ = common::StpRule::kKeep;
     std::array<std::string, static_cast<std::size_t>(DialogKind::kCount)> lastFolders_;
+    std::vector<TShpRect> shownFrames_;
+    std::vector<std::uint16_t> shownPalette_;
 };
 
 }  // namespace viewer

@@ -224,6 +224,56 @@ TEST(Settings, ActivePageOutsideTheFourPagesLeavesNoPageActive) {
     }
 }
 
+TEST(Settings, ZoomWindowKeysAreReadCheckedAndWrittenOnceUsed) {
+    struct Case {
+        const char* text;
+        ZoomWindowSettings expected;
+    };
+    const ZoomWindowSettings defaults;
+    const Case cases[] = {
+        {"", defaults},
+        {"[ZOOM_WINDOW]\nLEFT=-30\nTOP=$40\nWIDTH=800\nHEIGHT=600\nZOOM=8\n",
+         {-30, 64, 800, 600, 8}},
+        {"[zoom_window]\nZOOM=32\n", {540, 0, 520, 560, 32}},
+        {"[ZOOM_WINDOW]\nZOOM=33\n", defaults},
+        {"[ZOOM_WINDOW]\nZOOM=-1\n", defaults},
+        {"[ZOOM_WINDOW]\nZOOM=fit\n", defaults},
+        // A window too small to use opens at the default size, where it was.
+        {"[ZOOM_WINDOW]\nLEFT=5\nWIDTH=20\nHEIGHT=600\n", {5, 0, 520, 560, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        common::IniFile ini;
+        ini.LoadFromText(c.text);
+        EXPECT_EQ(LoadZoomWindowSettings(ini), c.expected);
+    }
+
+    // Through the editor: untouched defaults add nothing to the file, a change is kept and read
+    // back by the next run.
+    TempDir dir;
+    const std::string ini = dir.File("Vorlake.ini");
+    ScriptedInteraction ui;
+    {
+        Editor editor(ui);
+        editor.LoadSettings(ini, "");
+        ASSERT_TRUE(editor.SaveSettings(WindowPlacement{}));
+        EXPECT_EQ(FileText(ini).find("ZOOM_WINDOW"), std::string::npos);
+        editor.ZoomWindow() = {100, 120, 640, 480, 12};
+        ASSERT_TRUE(editor.SaveSettings(WindowPlacement{}));
+    }
+    EXPECT_NE(FileText(ini).find("[ZOOM_WINDOW]\nLEFT=100\nTOP=120\nWIDTH=640\nHEIGHT=480\n"
+                                 "ZOOM=12\n"),
+              std::string::npos)
+        << FileText(ini);
+    Editor next(ui);
+    next.LoadSettings(ini, "");
+    EXPECT_EQ(next.ZoomWindow(), (ZoomWindowSettings{100, 120, 640, 480, 12}));
+    // Back at the defaults, the section is still written: the user's last choice wins.
+    next.ZoomWindow() = ZoomWindowSettings{};
+    ASSERT_TRUE(next.SaveSettings(WindowPlacement{}));
+    EXPECT_NE(FileText(ini).find("ZOOM=0\n"), std::string::npos);
+}
+
 TEST(Settings, AFileThatCannotBeWrittenIsReportedByTheResult) {
     TempDir dir;
     ScriptedInteraction ui;
