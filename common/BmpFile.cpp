@@ -5,10 +5,10 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "common/BmpRle.h"
+#include "common/FileRead.h"
 #include "common/Paths.h"
 
 namespace common {
@@ -354,28 +354,18 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> file, Bitmap& out) {
 }
 
 BmpResult LoadBmpFile(const std::string& path, Bitmap& out) {
-    const std::filesystem::path fsPath = ToFsPath(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fsPath, error)) {
-        return {BmpStatus::kCannotOpen, cause::kCannotOpen};
+    std::vector<std::uint8_t> bytes;
+    switch (ReadFileBytes(path, kMaxFileBytes, bytes)) {
+        case ReadStatus::kRead:
+            return DecodeBmp(bytes, out);
+        case ReadStatus::kTooLarge:
+            return Malformed(cause::kFileTooLarge);
+        case ReadStatus::kMissing:
+            return {BmpStatus::kCannotOpen, cause::kCannotOpen};
+        case ReadStatus::kCannotRead:
+            break;
     }
-    const std::uintmax_t size = std::filesystem::file_size(fsPath, error);
-    if (error) {
-        return {BmpStatus::kCannotOpen, cause::kCannotOpen};
-    }
-    if (size > static_cast<std::uintmax_t>(kMaxFileBytes)) {
-        return Malformed(cause::kFileTooLarge);
-    }
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in) {
-        return {BmpStatus::kCannotOpen, cause::kCannotOpen};
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        return {BmpStatus::kCannotOpen, cause::kCannotRead};
-    }
-    return DecodeBmp(bytes, out);
+    return {BmpStatus::kCannotOpen, cause::kCannotRead};
 }
 
 }  // namespace common

@@ -11,6 +11,10 @@ inline constexpr char kPaletteRuleError[] = "ERROR";
 
 inline constexpr char kNoFileLabel[] = "未選択";
 
+// After the settings file's name: it exists but could not be read at start-up.
+inline constexpr char kSettingsUnread[] =
+    " を読み込めませんでした。設定は既定値を使い、このファイルには書き戻しません。";
+
 inline constexpr char kBitmapFilter[] = "16色 ビットマップ (*.bmp)|*.bmp";
 inline constexpr char kPaletteFilter[] =
     "RIFF標準 16色 パレット (*.pal)|*.pal|EDGE専用 256色 パレット (*.pal)|*.pal";

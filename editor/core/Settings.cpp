@@ -33,6 +33,7 @@ void LoadSettings(const common::IniFile& ini, TAppliStatus& status, WindowPlacem
     control.fontExchange = ini.ReadBool(kControl, "FONT_EXCHANGE_ITEM", false);
     status.PaletteIndex = ini.ReadInteger(kControl, "PALETTE_INDEX", 1);
     control.keepStp = ini.ReadBool(kControl, "KEEP_STP", true);
+    control.backup = ini.ReadBool(kControl, "BACKUP", true);
 
     status.UNIT.BinPath = ini.ReadString(kUnit, "BIN_PATH", "");
     status.UNIT.BmpPath = ini.ReadString(kUnit, "BMP_PATH", "");
@@ -65,6 +66,7 @@ void SaveSettings(common::IniFile& ini, const TAppliStatus& status,
     ini.WriteBool(kControl, "FONT_EXCHANGE_ITEM", control.fontExchange);
     ini.WriteInteger(kControl, "PALETTE_INDEX", status.PaletteIndex);
     ini.WriteBool(kControl, "KEEP_STP", control.keepStp);
+    ini.WriteBool(kControl, "BACKUP", control.backup);
 
     ini.WriteString(kUnit, "BIN_PATH", DirectoryPart(status.UNIT.BinPath));
     ini.WriteString(kUnit, "BMP_PATH", DirectoryPart(status.UNIT.BmpPath));

@@ -23,6 +23,7 @@ struct ControlSettings {
     bool adjustAspect = false;
     bool fontExchange = false;
     bool keepStp = true;
+    bool backup = true;
 };
 
 // The zoom window's normal rectangle and zoom (0 for "fit"), kept in the ZOOM_WINDOW section.

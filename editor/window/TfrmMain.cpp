@@ -137,6 +137,8 @@ void TfrmMain::CreateActions() {
     actShowZoom_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     actShowOverview_ = make("一覧", QStringLiteral("actShowOverview"));
     actShowOverview_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    meiBackup_ = make("上書き前にバックアップを作る", QStringLiteral("meiBackup"));
+    meiBackup_->setCheckable(true);
 
     const auto bind = [this](QAction* action, void (TfrmMain::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -184,6 +186,7 @@ void TfrmMain::CreateActions() {
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
     connect(meiFONT_ExchangeItem_, &QAction::triggered, this, &TfrmMain::meiFONT_ExchangeItemClick);
     connect(meiKeepStp_, &QAction::triggered, this, &TfrmMain::meiKeepStpClick);
+    connect(meiBackup_, &QAction::triggered, this, &TfrmMain::meiBackupClick);
 }
 
 void TfrmMain::CreateMenus() {
@@ -199,6 +202,7 @@ void TfrmMain::CreateMenus() {
     options->addAction(meiChangeAspect_);
     options->addAction(meiFONT_ExchangeItem_);
     options->addAction(meiKeepStp_);
+    options->addAction(meiBackup_);
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(actShowAbout_);
 }
@@ -245,6 +249,7 @@ void TfrmMain::FormCreate(const EditorPaths& paths) {
         meiChangeAspect_->setChecked(editor_.Options().adjustAspect);
         meiFONT_ExchangeItem_->setChecked(editor_.Options().fontExchange);
         meiKeepStp_->setChecked(editor_.Options().keepStp);
+        meiBackup_->setChecked(editor_.Options().backup);
     });
     pgcMainChange(editor_.ActivePage());
     Guarded([this] { editor_.StartPages(); });
@@ -441,6 +446,10 @@ void TfrmMain::OverviewEntryChosen(int entry) {
 
 void TfrmMain::meiChangeAspectClick(bool checked) {
     Guarded([this, checked] { editor_.SetAdjustAspect(checked); });
+}
+
+void TfrmMain::meiBackupClick(bool checked) {
+    editor_.SetBackup(checked);
 }
 
 void TfrmMain::meiFONT_ExchangeItemClick(bool checked) {

@@ -56,6 +56,7 @@ public slots:
     void actShowZoomExecute();
     void actShowOverviewExecute();
     void OverviewEntryChosen(int entry);
+    void meiBackupClick(bool checked);
 
     void actUNIT_LoadBinFileExecute();
     void actUNIT_SaveBinFileExecute();
@@ -132,6 +133,7 @@ private:
     QAction* meiKeepStp_ = nullptr;
     QAction* actShowZoom_ = nullptr;
     QAction* actShowOverview_ = nullptr;
+    QAction* meiBackup_ = nullptr;
     TfrmAbout* about_ = nullptr;
     EditorZoomWindow* zoom_ = nullptr;
     OverviewWindow* overview_ = nullptr;

@@ -28,12 +28,13 @@ const std::array<common::CommandInfo, 6>& Commands() {
          2,
          RunExportAll},
         {"import",
-         "EVTCHR.BIN BLOCK IN.bmp [--palette P] [--output FILE] [--clear-stp]",
+         "EVTCHR.BIN BLOCK IN.bmp [--palette P] [--output FILE] [--clear-stp] [--backup]",
          "Imports a 16-colour bitmap of at least 256 x 200 into the block's sheet and its palette\n"
          "P, then writes EVTCHR.BIN in place, or to FILE. Each pixel keeps its index, palette P\n"
          "its order where the picture brings no new colour, and each slot its bit 15 (STP);\n"
-         "--clear-stp clears bit 15 instead.\n",
-         {{"--palette", "--output"}, {"--clear-stp"}},
+         "--clear-stp clears bit 15 instead. With --backup the old file is kept as NAME.bak\n"
+         "beside it first.\n",
+         {{"--palette", "--output"}, {"--clear-stp", "--backup"}},
          3,
          RunImport},
         {"render",

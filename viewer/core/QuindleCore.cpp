@@ -157,6 +157,7 @@ void QuindleCore::Button2Click() {
         SetFileButtons(false);
         return;
     }
+    diskStamp_ = common::StampOfFile(*path);
     status_.ChrFileSize = size;
     status_.ChrFileLoaded = true;
     status_.ChrFilePath = *path;
@@ -361,9 +362,13 @@ bool QuindleCore::SaveChanges(int saveMode) {
 
 int QuindleCore::SaveChrFile(int saveMode) {
     // The file keeps its length: only the bytes that were read go back, never the buffer's tail.
+    common::OverwriteChecks checks;
+    checks.known = diskStamp_;
+    checks.backups = Backups();
     const int result = common::SaveFileWithPrompt(ui_, saveMode, status_.ChrFilePath,
-                                                  buffer_.data(), status_.ChrFileSize);
+                                                  buffer_.data(), status_.ChrFileSize, checks);
     if (result == 0) {
+        diskStamp_ = common::StampOfFile(status_.ChrFilePath);
         changed_ = false;
     }
     return result;

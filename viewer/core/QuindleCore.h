@@ -14,6 +14,7 @@
 
 #include "common/Bitmap.h"
 #include "common/IndexedImport.h"
+#include "common/OverwriteGuard.h"
 #include "common/UserInteraction.h"
 #include "viewer/core/AppliStatus.h"
 #include "viewer/core/EvtChrFile.h"
@@ -66,6 +67,11 @@ public:
     // read: the command-line tool works on sheets without one, whose shapes then draw nothing.
     void UseBattleTables(const BattleTables& tables);
 
+    // Whether EVTCHR.BIN's old version is kept as EVTCHR.BIN.bak before its first overwrite in a
+    // run; on unless switched off (the viewer keeps no settings).
+    void SetBackup(bool on) { backup_ = on; }
+    common::BackupKeeper* Backups() { return backup_ ? &backups_ : nullptr; }
+
     // The file dialogs; nothing when the user cancels. Each of the three kinds (the open dialog
     // of both game files, the bitmap open and the bitmap save dialog) starts in the folder where
     // it was last closed with OK during this run, at first where the program was started.
@@ -97,6 +103,10 @@ private:
     ViewerControls controls_;
     BattleTables tables_;
     std::vector<std::uint8_t> buffer_;
+    // EVTCHR.BIN as last read or written, to notice another program's write.
+    std::optional<common::os::FileStamp> diskStamp_;
+    bool backup_ = true;
+    common::BackupKeeper backups_;
     common::Bitmap sheetBitmap_;
     common::Bitmap viewBitmap_;
     common::Bitmap clipBitmap_;

@@ -60,6 +60,7 @@ TEST(Settings, FirstRunWritesEveryKeyInTableOrder) {
         {"CONTROL", "FONT_EXCHANGE_ITEM"},
         {"CONTROL", "PALETTE_INDEX"},
         {"CONTROL", "KEEP_STP"},
+        {"CONTROL", "BACKUP"},
         {"USER_DATA_UNIT", "BIN_PATH"},
         {"USER_DATA_UNIT", "BMP_PATH"},
         {"USER_DATA_WLDF", "BIN_PATH"},
@@ -84,8 +85,8 @@ TEST(Settings, FirstRunWritesEveryKeyInTableOrder) {
         text.find(
             "[WINDOW]\nMAIN_TOP=0\nMAIN_LEFT=0\nMAIN_RIGHT=528\nMAIN_BOTTOM=320\n"
             "MAIN_WSTATE=0\n\n[CONTROL]\nACTIVE_PAGE=0\nADJUST_ASPECT=0\n"
-            "FONT_EXCHANGE_ITEM=0\nPALETTE_INDEX=1\nKEEP_STP=1\n\n[USER_DATA_UNIT]\nBIN_PATH=\n"
-            "BMP_PATH=\n\n"),
+            "FONT_EXCHANGE_ITEM=0\nPALETTE_INDEX=1\nKEEP_STP=1\nBACKUP=1\n\n[USER_DATA_UNIT]\n"
+            "BIN_PATH=\nBMP_PATH=\n\n"),
         std::string::npos)
         << text;
     EXPECT_TRUE(ui.Messages().empty());
