@@ -52,7 +52,10 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	./fuzz/run_all.sh build/fuzz $${FUZZ_SECONDS:-30}
 
+# The export-all comparison needs Pillow from Debian; only the benchmarks want it.
 bench: build
+	@dpkg -s python3-pil >/dev/null 2>&1 || { $(SUDO) apt-get update && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y python3-pil; }
 	./bench/run_all.sh build/default
 
 clean:

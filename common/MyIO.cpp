@@ -75,6 +75,10 @@ int ShowMessageBox(UserInteraction& ui, const std::string& text, int kind) {
     return ui.ShowMessageBox(text, kind);
 }
 
+void ShowWriteFailed(UserInteraction& ui, const std::string& path) {
+    ShowFileMessage(ui, path, kWriteFailed);
+}
+
 int ConfirmOverwrite(UserInteraction& ui, const std::string& path) {
     if (!FileExists(path)) {
         return 0;

@@ -74,6 +74,10 @@ int PatchFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& pa
 int PatchFileRange(const std::string& path, const std::uint8_t* bytes, std::int32_t offset,
                    std::int32_t count);
 
+// The message of a file that could not be written (" への書込に失敗しました。"), for writers that
+// have no result code of their own.
+void ShowWriteFailed(UserInteraction& ui, const std::string& path);
+
 // The size from the file's directory entry (low 32 bits); -1 when there is no such file.
 std::int32_t FileSizeByName(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <utility>
 
 #include "common/qt/QtFilters.h"
@@ -92,6 +93,30 @@ void AddPicturePreview(QFileDialog& dialog) {
         });
 }
 
+// Shorter operations pass without a dialog flashing up.
+constexpr int kProgressDelayMs = 300;
+
+class ProgressDialogReport : public ProgressReport {
+public:
+    ProgressDialogReport(const QString& caption, const QString& label, int total, QWidget* parent)
+        : dialog_(label, QString::fromUtf8("キャンセル"), 0, total, parent) {
+        dialog_.setObjectName(QStringLiteral("batchProgress"));
+        dialog_.setWindowTitle(caption);
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(kProgressDelayMs);
+        dialog_.setAutoReset(false);
+        dialog_.setValue(0);
+    }
+    // A shown modal dialog handles its events, and so its Cancel button, in each setValue.
+    bool Advance(int done) override {
+        dialog_.setValue(done);
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+};
+
 }  // namespace
 
 QtInteraction::QtInteraction(QString caption, QWidget* parent)
@@ -121,6 +146,26 @@ std::optional<FileChoice> QtInteraction::ChooseFileToOpen(const FileDialogReques
 
 std::optional<FileChoice> QtInteraction::ChooseFileToSave(const FileDialogRequest& request) {
     return ChooseFile(request, true);
+}
+
+std::optional<std::string> QtInteraction::ChooseFolder(const FolderDialogRequest& request) {
+    QFileDialog dialog(parent_, QString::fromStdString(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!request.initialDirectory.empty()) {
+        dialog.setDirectory(QString::fromStdString(request.initialDirectory));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+std::unique_ptr<ProgressReport> QtInteraction::StartProgress(const std::string& caption,
+                                                             int total) {
+    return std::make_unique<ProgressDialogReport>(caption_, QString::fromStdString(caption), total,
+                                                  parent_);
 }
 
 std::optional<FileChoice> QtInteraction::ChooseFile(const FileDialogRequest& request, bool save) {

@@ -68,6 +68,10 @@ public:
     void LoadBmpFile();  // import a bitmap into the selected entry
     void LoadPalFile();  // replace the selected palette from a palette file
     void SavePalFile();
+    // Every entry under the selected palette choice to bitmaps in a folder the user chooses, and
+    // back: the batch actions of the File menu, with their counts shown at the end.
+    void SaveAllBmpFiles();
+    void LoadAllBmpFiles();
     void RunCommand(int command);
 
     // The user chose an entry / a palette button.
@@ -120,6 +124,7 @@ private:
     void MoveBmpIntoPalFolder();
     bool EntryInRange(int entry) const;
     std::optional<common::FileChoice> RunPaletteDialog(DialogId id);
+    std::optional<std::string> RunFolderDialog(const char* title);
 
     PageContext context_;
     PageDescription description_;

@@ -124,6 +124,8 @@ void TfrmMain::CreateActions() {
     }
     actExitApp_ = make("終了(&X)", QStringLiteral("actExitApp"));
     actShowAbout_ = make("バージョン情報(&V)", QStringLiteral("actShowAbout"));
+    actSaveAllBmpFiles_ = make("全画像 書き出し...", QStringLiteral("actSaveAllBmpFiles"));
+    actLoadAllBmpFiles_ = make("全画像 読み込み...", QStringLiteral("actLoadAllBmpFiles"));
     meiChangeAspect_ = make("縦横比を調整して表示(&A)", QStringLiteral("meiChangeAspect"));
     meiChangeAspect_->setCheckable(true);
     meiFONT_ExchangeItem_ =
@@ -177,6 +179,8 @@ void TfrmMain::CreateActions() {
     }
     bind(actExitApp_, &TfrmMain::actExitAppExecute);
     bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
+    bind(actSaveAllBmpFiles_, &TfrmMain::actSaveAllBmpFilesExecute);
+    bind(actLoadAllBmpFiles_, &TfrmMain::actLoadAllBmpFilesExecute);
     bind(actShowZoom_, &TfrmMain::actShowZoomExecute);
     bind(actShowOverview_, &TfrmMain::actShowOverviewExecute);
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
@@ -334,6 +338,9 @@ void TfrmMain::FillFileMenu(int kind) {
     fileMenu_->addAction(a.saveBin);
     fileMenu_->addAction(a.saveAsBin);
     fileMenu_->addSeparator();
+    fileMenu_->addAction(actSaveAllBmpFiles_);
+    fileMenu_->addAction(actLoadAllBmpFiles_);
+    fileMenu_->addSeparator();
     if (!a.commands.empty()) {
         for (QAction* command : a.commands) {
             fileMenu_->addAction(command);
@@ -362,6 +369,9 @@ void TfrmMain::RefreshFromCore() {
     }
     // A page that opened a file becomes the active page, and its File menu follows.
     const int active = editor_.ActivePage();
+    const bool batchReady = IsPageIndex(active) && editor_.GetPage(active).ImageMenuActive();
+    actSaveAllBmpFiles_->setEnabled(batchReady);
+    actLoadAllBmpFiles_->setEnabled(batchReady);
     if (IsPageIndex(active) && active != pgcMain_->currentIndex()) {
         pgcMain_->setCurrentIndex(active);
     }
@@ -444,6 +454,18 @@ void TfrmMain::meiBackupClick(bool checked) {
 
 void TfrmMain::meiFONT_ExchangeItemClick(bool checked) {
     Guarded([this, checked] { editor_.SetFontExchange(checked); });
+}
+
+void TfrmMain::actSaveAllBmpFilesExecute() {
+    if (IsPageIndex(editor_.ActivePage())) {
+        OnPage(editor_.ActivePage(), &Page::SaveAllBmpFiles);
+    }
+}
+
+void TfrmMain::actLoadAllBmpFilesExecute() {
+    if (IsPageIndex(editor_.ActivePage())) {
+        OnPage(editor_.ActivePage(), &Page::LoadAllBmpFiles);
+    }
 }
 
 void TfrmMain::meiKeepStpClick(bool checked) {

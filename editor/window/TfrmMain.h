@@ -48,6 +48,9 @@ public slots:
     void actShowAboutExecute();
     void meiChangeAspectClick(bool checked);
     void meiFONT_ExchangeItemClick(bool checked);
+    // The batch actions serve whichever page is active.
+    void actSaveAllBmpFilesExecute();
+    void actLoadAllBmpFilesExecute();
     void meiKeepStpClick(bool checked);
     // The View menu's windows, and the overview's choice: each on the active page.
     void actShowZoomExecute();
@@ -123,6 +126,8 @@ private:
     QMenu* fileMenu_ = nullptr;
     QAction* actExitApp_ = nullptr;
     QAction* actShowAbout_ = nullptr;
+    QAction* actSaveAllBmpFiles_ = nullptr;
+    QAction* actLoadAllBmpFiles_ = nullptr;
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
     QAction* meiKeepStp_ = nullptr;

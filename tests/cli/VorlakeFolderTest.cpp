@@ -123,6 +123,20 @@ TEST_F(VorlakeFolder, ImportAllIsAllOrNothing) {
     EXPECT_FALSE(std::filesystem::exists(output));
 }
 
+TEST_F(VorlakeFolder, ExportAllThatCannotWriteOneFileWritesNone) {
+    const std::string game = VorlakeSample("wldface");
+    const std::string folder = File("faces");
+    std::filesystem::create_directories(folder + "/9F.bmp");  // the last face's name is taken
+    testing_support::WriteBytes(folder + "/00.bmp", {1, 2, 3});
+
+    const Outcome run = Vorlake({"export-all", "wldface", game, folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("9F.bmp への書込に失敗しました。"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(folder + "/00.bmp"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(FileCount(folder), 1) << "a temporary or another face was left behind";
+}
+
 TEST_F(VorlakeFolder, AFolderWithoutEntryFilesIsRefused) {
     const std::string game = VorlakeSample("font");
     const std::string empty = File("empty");

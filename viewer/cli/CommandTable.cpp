@@ -6,8 +6,8 @@ namespace viewer {
 
 namespace {
 
-const std::array<common::CommandInfo, 5>& Commands() {
-    static const std::array<common::CommandInfo, 5> commands = {{
+const std::array<common::CommandInfo, 6>& Commands() {
+    static const std::array<common::CommandInfo, 6> commands = {{
         {"list",
          "EVTCHR.BIN",
          "Prints each block's number and the labels of its shapes: \"0: D2 D3 D4\".\n",
@@ -20,6 +20,13 @@ const std::array<common::CommandInfo, 5>& Commands() {
          {{"--palette"}, {}},
          3,
          RunExport},
+        {"export-all",
+         "EVTCHR.BIN DIR [--palette P]",
+         "Writes every block's sheet under palette P into DIR as <block>.bmp: 0.bmp, 1.bmp, ...\n"
+         "The files appear together when all are written; on any failure none is.\n",
+         {{"--palette"}, {}},
+         2,
+         RunExportAll},
         {"import",
          "EVTCHR.BIN BLOCK IN.bmp [--palette P] [--output FILE] [--clear-stp] [--backup]",
          "Imports a 16-colour bitmap of at least 256 x 200 into the block's sheet and its palette\n"

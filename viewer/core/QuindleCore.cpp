@@ -11,6 +11,7 @@
 #include "common/MyIO.h"
 #include "common/Paths.h"
 #include "viewer/core/EvtChrFile.h"
+#include "viewer/core/SheetBatch.h"
 
 namespace viewer {
 
@@ -22,6 +23,8 @@ const char kBattleName[] = "BATTLE.BIN";
 const char kChrName[] = "EVTCHR.BIN";
 const char kSheetPrefix[] = "256x200 ";
 const char kBitmapFilter[] = "ビットマップ (*.bmp)|*.bmp";
+const char kSaveAllTitle[] = "全シート 書き出し";
+const char kSavingAll[] = "全シートを書き出しています...";
 
 constexpr std::uint32_t kFrameColor = 0x00FFFFFF;
 
@@ -72,6 +75,7 @@ void QuindleCore::SetFileButtons(bool enabled) {
     controls_.btnSaveBinEnabled = enabled;
     controls_.btnLoadBmpEnabled = enabled;
     controls_.btnSaveBmpEnabled = enabled;
+    controls_.btnSaveAllBmpEnabled = enabled;
 }
 
 std::optional<std::string> QuindleCore::RunDialog(common::FileDialogRequest request,
@@ -312,6 +316,28 @@ void QuindleCore::btnSaveBmpClick() {
     }
     // The dialog has asked before overwriting.
     common::SaveBitmapFile(ui_, *path, sheetBitmap_, false);
+}
+
+void QuindleCore::btnSaveAllBmpClick() {
+    const int palette = controls_.cboPal_Num.ItemIndex;
+    if (!controls_.btnSaveAllBmpEnabled || !controls_.cboPal_Num.HasSelection() ||
+        palette >= kPaletteCount) {
+        return;
+    }
+    const auto folder =
+        ui_.ChooseFolder({kSaveAllTitle, common::DirectoryPart(status_.ChrFilePath)});
+    if (!folder) {
+        return;
+    }
+    const int blocks = LoadedBlockCount();
+    const auto progress = ui_.StartProgress(kSavingAll, blocks);
+    const common::BatchOutcome outcome =
+        ExportSheets(ui_, LoadedFile(), blocks, palette, *folder, *progress);
+    if (outcome.end == common::BatchOutcome::End::kDone) {
+        ui_.ShowMessageBox(
+            std::to_string(outcome.files) + " 枚のシートを " + *folder + " に書き出しました。",
+            common::kInformation);
+    }
 }
 
 void QuindleCore::btnSaveBinClick() {

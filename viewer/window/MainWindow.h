@@ -52,6 +52,7 @@ private:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QComboBox* cboBlock_Num = nullptr;
+    QPushButton* btnSaveAllBmp = nullptr;
     QPushButton* btnSaveBin = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLabel* imgEVTCHR = nullptr;

@@ -83,7 +83,10 @@ private slots:
                  QKeySequence(QStringLiteral("Ctrl+3")));
         QCOMPARE(MenuTexts(window_->FileMenu()),
                  (QStringList{"UNIT 開く(&O)...", "-", "UNIT 上書き保存(&S)",
-                              "UNIT 名前を付けて保存(&A)...", "-", "終了(&X)"}));
+                              "UNIT 名前を付けて保存(&A)...", "-", "全画像 書き出し...",
+                              "全画像 読み込み...", "-", "終了(&X)"}));
+        QVERIFY(!Child<QAction>("actSaveAllBmpFiles")->isEnabled());
+        QVERIFY(!Child<QAction>("actLoadAllBmpFiles")->isEnabled());
 
         // The image's right-click menu stays closed while no file is open.
         bool opened = false;
@@ -268,12 +271,12 @@ private slots:
     void fileMenuFollowsThePage() {
         Start();
         window_->PageControl()->setCurrentIndex(3);
-        QCOMPARE(
-            MenuTexts(window_->FileMenu()),
-            (QStringList{
-                "FONT 開く(&O)...", "-", "FONT 上書き保存(&S)", "FONT 名前を付けて保存(&A)...", "-",
-                "FONT [PS1]WORLD.BINの書き換え(&W)...", "FONT [PS1]BATTLE.BINの書き換え(&B)...",
-                "FONT [PSP]BOOT.BINの書き換え(&E)...", "-", "終了(&X)"}));
+        QCOMPARE(MenuTexts(window_->FileMenu()),
+                 (QStringList{"FONT 開く(&O)...", "-", "FONT 上書き保存(&S)",
+                              "FONT 名前を付けて保存(&A)...", "-", "全画像 書き出し...",
+                              "全画像 読み込み...", "-", "FONT [PS1]WORLD.BINの書き換え(&W)...",
+                              "FONT [PS1]BATTLE.BINの書き換え(&B)...",
+                              "FONT [PSP]BOOT.BINの書き換え(&E)...", "-", "終了(&X)"}));
         QVERIFY(!Child<QAction>("actFONT_SaveBinWFile")->isEnabled());
         window_->PageControl()->setCurrentIndex(1);
         QCOMPARE(window_->FileMenu()->actions().first()->text(),

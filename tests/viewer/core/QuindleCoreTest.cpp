@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -666,6 +667,65 @@ TEST_F(QuindleCoreTest, TheFirstSaveOfARunKeepsTheOldFileUnlessSwitchedOff) {
     withoutBackup.Button2Click();
     withoutBackup.btnSaveBinClick();
     EXPECT_FALSE(std::filesystem::exists(other + ".bak"));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(common::ToFsPath(folder))) {
+        names.push_back(common::FromFsPath(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(QuindleCoreTest, SaveAllWritesEveryBlocksSheetUnderTheSelectedPalette) {
+    EXPECT_FALSE(core_.Controls().btnSaveAllBmpEnabled);
+    OpenBoth(3);
+    EXPECT_TRUE(core_.Controls().btnSaveAllBmpEnabled);
+    core_.cboBlock_NumChange(1);
+    core_.cboPal_NumChange(5);
+    const std::string folder = dir_.File("sheets");
+    std::filesystem::create_directory(common::ToFsPath(folder));
+    ui_.QueueFolderChoice(folder);
+    core_.btnSaveAllBmpClick();
+
+    ASSERT_EQ(ui_.FolderRequests().size(), 1u);
+    EXPECT_EQ(ui_.FolderRequests()[0].title, "全シート 書き出し");
+    EXPECT_EQ(ui_.FolderRequests()[0].initialDirectory, common::DirectoryPart(chrPath_));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"0.bmp", "1.bmp", "2.bmp"}));
+    ASSERT_EQ(ui_.Messages().size(), 1u);
+    EXPECT_EQ(ui_.Messages()[0].text, "3 枚のシートを " + folder + " に書き出しました。");
+    EXPECT_EQ(ui_.ProgressShown().at(0).total, 3);
+    for (int block = 0; block < 3; ++block) {
+        common::Bitmap loaded;
+        ASSERT_TRUE(
+            common::LoadBmpFile(folder + "/" + std::to_string(block) + ".bmp", loaded).ok());
+        common::RgbQuad entry;
+        loaded.GetColorTable(9, 1, &entry);
+        EXPECT_EQ((entry.red << 16) | (entry.green << 8) | entry.blue, Rgb(PaletteColor(5, 9)));
+        EXPECT_EQ(loaded.PixelValue(40, 30), static_cast<std::uint32_t>(SheetValue(block, 40, 30)));
+    }
+    // The shown block and palette are as they were.
+    EXPECT_EQ(core_.Controls().cboBlock_Num.ItemIndex, 1);
+    ExpectSheetShown(1, 5, 100, 150);
+}
+
+TEST_F(QuindleCoreTest, CancelledOrDeclinedSaveAllWritesNothing) {
+    OpenBoth(3);
+    const std::string folder = dir_.File("sheets");
+    std::filesystem::create_directory(common::ToFsPath(folder));
+    core_.btnSaveAllBmpClick();  // the folder dialog cancelled
+    EXPECT_TRUE(ui_.ProgressShown().empty());
+    ui_.QueueFolderChoice(folder);
+    ui_.CancelProgressAfter(2);
+    core_.btnSaveAllBmpClick();
+    EXPECT_EQ(ui_.ProgressShown().at(0).done, 2);
+    EXPECT_TRUE(FilesIn(folder).empty());
+    EXPECT_TRUE(ui_.Messages().empty());
 }
 
 }  // namespace
