@@ -33,14 +33,14 @@ set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/vorlake-quindle")
-# The libraries the programs link (Qt, the C++ runtime) are found by dpkg-shlibdeps where it is
+# The libraries the programs link (Qt, libpng, the C++ runtime) are found by dpkg-shlibdeps where it is
 # installed; without it the usual Debian 12 names are listed.
 find_program(VQ_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(VQ_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 elseif(VQ_BUILD_GUI)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, libqt6gui6, libqt6core6, libstdc++6, libc6")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, libqt6gui6, libqt6core6, libpng16-16, libstdc++6, libc6")
 else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libstdc++6, libc6")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16, libstdc++6, libc6")
 endif()
 include(CPack)

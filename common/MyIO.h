@@ -50,8 +50,9 @@ int ReadFileExact(UserInteraction& ui, const std::string& path, std::uint8_t* de
 int SaveFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& path,
                        const std::uint8_t* bytes, std::int32_t count);
 
+// Writes a PNG when the name ends in ".png" (any case), else a BMP.
 // 0 saved; -1 overwrite declined; -2 attributes cannot be cleared; -3 the file cannot be
-// created or written; -4 attributes cannot be restored (the file was written).
+// made, created or written; -4 attributes cannot be restored (the file was written).
 int SaveBitmapFile(UserInteraction& ui, const std::string& path, const Bitmap& bitmap,
                    bool confirmOverwrite);
 

@@ -1,8 +1,10 @@
-// Every entry of a page at once, one bitmap per entry named by the entry's label.
+// Every entry of a page at once, one picture per entry named by the entry's label.
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <system_error>
+#include <vector>
 
 #include "common/GeneralError.h"
 #include "common/Paths.h"
@@ -15,8 +17,30 @@ namespace editor {
 
 namespace {
 
-std::string EntryFile(const std::string& dir, int entry, PageKind page) {
-    return common::FromFsPath(common::ToFsPath(dir) / (EntryLabel(entry, page) + ".bmp"));
+std::string EntryFile(const std::string& dir, int entry, PageKind page, const char* extension) {
+    return common::FromFsPath(common::ToFsPath(dir) / (EntryLabel(entry, page) + extension));
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(common::ToFsPath(path), error);
+}
+
+// The picture of each entry in the folder: its label with ".bmp" or ".png". Nothing when a
+// label has both, since either choice could be the wrong one; `ambiguous` then names it.
+std::optional<std::vector<std::string>> EntryPictures(const std::string& dir, PageKind page,
+                                                      std::string& ambiguous) {
+    std::vector<std::string> pictures(static_cast<std::size_t>(FactsOf(page)->entryCount));
+    for (int entry = 0; entry < FactsOf(page)->entryCount; ++entry) {
+        const std::string bmp = EntryFile(dir, entry, page, ".bmp");
+        const std::string png = EntryFile(dir, entry, page, ".png");
+        if (IsFile(bmp) && IsFile(png)) {
+            ambiguous = EntryLabel(entry, page);
+            return std::nullopt;
+        }
+        pictures[static_cast<std::size_t>(entry)] = IsFile(bmp) ? bmp : IsFile(png) ? png : "";
+    }
+    return pictures;
 }
 
 std::string Bitmaps(int count) {
@@ -37,6 +61,7 @@ int RunExportAll(const common::CommandArgs& args, common::ToolContext& context) 
     const PageKind page = ParsePageName(args.positional[0]);
     const int palette = ParsePaletteChoice(args, page);
     const std::string& dir = args.positional[2];
+    const char* extension = args.Has("--png") ? ".png" : ".bmp";
 
     EditorSession session(context.err, context.exeDir);
     if (!session.Open(page, args.positional[1])) {
@@ -58,7 +83,8 @@ int RunExportAll(const common::CommandArgs& args, common::ToolContext& context) 
             ++skipped;
             continue;
         }
-        if (!session.ChoosePalette(palette) || !session.ExportBitmap(EntryFile(dir, entry, page))) {
+        if (!session.ChoosePalette(palette) ||
+            !session.ExportBitmap(EntryFile(dir, entry, page, extension))) {
             return common::kExitRefused;
         }
         ++written;
@@ -82,13 +108,20 @@ int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) 
         context.err << "vorlake-cli: " << dir << " is not a folder\n";
         return common::kExitRefused;
     }
+    std::string ambiguous;
+    const auto pictures = EntryPictures(dir, page, ambiguous);
+    if (!pictures) {
+        context.err << "vorlake-cli: " << dir << " holds both " << ambiguous << ".bmp and "
+                    << ambiguous << ".png; nothing written\n";
+        return common::kExitRefused;
+    }
     // The imports go into the game file held in memory; it is written only when every present
     // file has been accepted.
     int imported = 0;
     int skipped = 0;
     for (int entry = 0; entry < FactsOf(page)->entryCount; ++entry) {
-        const std::string file = EntryFile(dir, entry, page);
-        if (!std::filesystem::is_regular_file(common::ToFsPath(file), error)) {
+        const std::string& file = (*pictures)[static_cast<std::size_t>(entry)];
+        if (file.empty()) {
             continue;
         }
         if (!session.ChooseEntry(entry)) {
@@ -111,8 +144,8 @@ int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) 
         ++imported;
     }
     if (imported == 0) {
-        context.err << "vorlake-cli: " << dir << " holds no bitmap named after an entry (such as "
-                    << EntryLabel(0, page) << ".bmp); nothing written\n";
+        context.err << "vorlake-cli: " << dir << " holds no picture named after an entry (such as "
+                    << EntryLabel(0, page) << ".bmp or .png); nothing written\n";
         return common::kExitRefused;
     }
     if (!session.Save(args.Value("--output"))) {

@@ -12,6 +12,9 @@ inline constexpr char kPaletteRuleError[] = "ERROR";
 inline constexpr char kNoFileLabel[] = "未選択";
 
 inline constexpr char kBitmapFilter[] = "16色 ビットマップ (*.bmp)|*.bmp";
+// Pictures are also exchanged as PNG, offered after the bitmap.
+inline constexpr char kPngFilter[] = "16色 PNG (*.png)|*.png";
+inline constexpr char kPictureExtensions[] = ".bmp\n.png";
 inline constexpr char kPaletteFilter[] =
     "RIFF標準 16色 パレット (*.pal)|*.pal|EDGE専用 256色 パレット (*.pal)|*.pal";
 

@@ -15,6 +15,11 @@ namespace editor {
 
 namespace {
 
+// The picture dialogs' file types: the bitmap, then PNG, both with the same prefix.
+std::string PictureFilter(const std::string& prefix) {
+    return prefix + kBitmapFilter + "|" + prefix + kPngFilter;
+}
+
 // Results of the file service from -9 to -1 have been explained to the user already.
 bool IsShownFailure(int result) {
     return result >= -9 && result <= -1;
@@ -135,8 +140,9 @@ void Page::SaveBmpFile() {
         return;
     }
     const PagePaths paths = Paths();
-    const auto choice = context_.dialogs.Run(context_.ui, DialogId::kSavePicture,
-                                             {kBitmapFilter, 1, "bmp", ".bmp"}, *paths.bmp);
+    const auto choice =
+        context_.dialogs.Run(context_.ui, DialogId::kSavePicture,
+                             {PictureFilter(""), 1, "bmp", kPictureExtensions}, *paths.bmp);
     if (!choice) {
         return;
     }
@@ -157,7 +163,7 @@ void Page::LoadBmpFile() {
         description_.importPrefix ? description_.importPrefix(working_) : std::string();
     const auto choice =
         context_.dialogs.Run(context_.ui, DialogId::kOpenPicture,
-                             {prefix + kBitmapFilter, 1, "bmp", ".bmp"}, *paths.bmp);
+                             {PictureFilter(prefix), 1, "bmp", kPictureExtensions}, *paths.bmp);
     if (!choice) {
         return;
     }

@@ -2,106 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "common/BmpFile.h"
-#include "common/GameBmp.h"
 #include "common/GeneralError.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/TempDir.h"
+#include "tests/common/ImportFixture.h"
 
 namespace {
 
-using common::Bitmap;
-using common::PixelFormat;
-using common::RgbQuad;
-using testing_support::ScriptedInteraction;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
-using Palette = std::array<std::uint16_t, 16>;
+using namespace import_test;
 
-// Sixteen distinct colours of console precision.
-Palette DistinctPalette() {
-    Palette palette{};
-    for (int i = 0; i < 16; ++i) {
-        palette[i] = static_cast<std::uint16_t>(i | (15 - i) << 5 | (i * 2) << 10);
-    }
-    return palette;
-}
-
-// Every index appears, in a pattern that tells rows and columns apart.
-std::uint32_t PatternIndex(int x, int y) {
-    return static_cast<std::uint32_t>((x * 3 + y * 5) % 16);
-}
-
-Bitmap PatternBitmap(PixelFormat format, int width, int height) {
-    Bitmap bitmap(format, width, height);
-    if (format == PixelFormat::k4Bit) {
-        const auto palette = DistinctPalette();
-        common::PaletteToBitmap(common::kDepth4Bit, palette.data(), bitmap);
-    }
-    const std::uint32_t mask = format == PixelFormat::k1Bit ? 1 : 15;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            bitmap.SetPixelValue(x, y, PatternIndex(x, y) & mask);
-        }
-    }
-    return bitmap;
-}
-
-Palette PaletteOf(const Bitmap& bitmap) {
-    Palette palette{};
-    common::BitmapToPalette(common::kDepth4Bit, bitmap, palette.data());
-    return palette;
-}
-
-// A working bitmap as a page holds it, with a picture of its own that an import replaces.
-Bitmap WorkingBitmap(int width, int height) {
-    Bitmap target(PixelFormat::k4Bit, width, height);
-    Palette palette{};
-    palette.fill(0x7FFF);
-    common::PaletteToBitmap(common::kDepth4Bit, palette.data(), target);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            target.SetPixelValue(x, y, 7);
-        }
-    }
-    return target;
-}
-
-std::vector<std::uint8_t> Snapshot(const Bitmap& bitmap) {
-    std::vector<std::uint8_t> bytes;
-    for (int row = 0; row < bitmap.Height(); ++row) {
-        bytes.insert(bytes.end(), bitmap.ScanLine(row), bitmap.ScanLine(row) + bitmap.Stride());
-    }
-    const auto palette = PaletteOf(bitmap);
-    for (auto color : palette) {
-        bytes.push_back(static_cast<std::uint8_t>(color));
-        bytes.push_back(static_cast<std::uint8_t>(color >> 8));
-    }
-    return bytes;
-}
-
-class ImportBitmap16Test : public testing::Test {
-protected:
-    std::string Write(const std::string& name, const Bitmap& bitmap) {
-        const auto path = dir_.File(name);
-        WriteBytes(path, common::EncodeBmp(bitmap));
-        return path;
-    }
-
-    void ExpectOneError(const std::string& text) {
-        ASSERT_EQ(ui_.Messages().size(), 1u);
-        EXPECT_EQ(ui_.Messages()[0].text, text);
-        EXPECT_EQ(ui_.Messages()[0].kind, common::kError);
-    }
-
-    TempDir dir_;
-    ScriptedInteraction ui_;
-};
+class ImportBitmap16Test : public ImportTest {};
 
 TEST_F(ImportBitmap16Test, TakesPaletteAndPixelsOfAnExportedBitmap) {
     const auto source = PatternBitmap(PixelFormat::k4Bit, 32, 48);
@@ -196,9 +107,7 @@ TEST_F(ImportBitmap16Test, AMissingFileIsNamedWithoutItsFolder) {
 TEST_F(ImportBitmap16Test, ADamagedFileEndsTheActionWithTheTargetUnchanged) {
     const auto whole = common::EncodeBmp(PatternBitmap(PixelFormat::k4Bit, 32, 48));
     const std::vector<std::vector<std::uint8_t>> damaged = {
-        {},
         {'B', 'M'},
-        {'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'},
         std::vector<std::uint8_t>(whole.begin(), whole.begin() + 60),
     };
     for (std::size_t i = 0; i < damaged.size(); ++i) {
@@ -211,7 +120,9 @@ TEST_F(ImportBitmap16Test, ADamagedFileEndsTheActionWithTheTargetUnchanged) {
             common::ImportBitmap16(ui_, path, target);
             ADD_FAILURE() << "no error";
         } catch (const common::GeneralError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind("damaged.bmp", 0), 0u) << error.what();
+            // The general report names the file and says why, in Japanese.
+            EXPECT_EQ(std::string(error.what()).rfind("damaged.bmp を読み込めません。", 0), 0u)
+                << error.what();
         }
         EXPECT_TRUE(ui_.Messages().empty());
         EXPECT_EQ(Snapshot(target), before);

@@ -15,15 +15,17 @@ const std::array<common::CommandInfo, 5>& Commands() {
          1,
          RunList},
         {"export",
-         "EVTCHR.BIN BLOCK OUT.bmp [--palette P]",
-         "Writes the block's 256 x 200 sheet under palette P as a 16-colour bitmap.\n",
+         "EVTCHR.BIN BLOCK OUT.bmp|OUT.png [--palette P]",
+         "Writes the block's 256 x 200 sheet under palette P as a 16-colour bitmap, or as a\n"
+         "4-bit PNG when the name ends in .png.\n",
          {{"--palette"}, {}},
          3,
          RunExport},
         {"import",
-         "EVTCHR.BIN BLOCK IN.bmp [--palette P] [--output FILE]",
-         "Imports a 16-colour bitmap of at least 256 x 200 into the block's sheet and its palette\n"
-         "P, then writes EVTCHR.BIN in place, or to FILE.\n",
+         "EVTCHR.BIN BLOCK IN.bmp|IN.png [--palette P] [--output FILE]",
+         "Imports a 16-colour bitmap or a PNG of at most 16 colours (told apart by content) of at\n"
+         "least 256 x 200 into the block's sheet and its palette P, then writes EVTCHR.BIN in\n"
+         "place, or to FILE.\n",
          {{"--palette", "--output"}, {}},
          3,
          RunImport},
@@ -31,7 +33,7 @@ const std::array<common::CommandInfo, 5>& Commands() {
          "BATTLE.BIN EVTCHR.BIN BLOCK SHAPE OUT.bmp [--palette P] [--view]",
          "Writes the shape SHAPE (its label, D2 to F9) of the block as the viewer composes it:\n"
          "the 80 x 80 clip, or with --view the 256 x 200 sheet with the shape's frames; 32 bits\n"
-         "per pixel.\n",
+         "per pixel (an RGB PNG when the name ends in .png).\n",
          {{"--palette"}, {"--view"}},
          5,
          RunRender},

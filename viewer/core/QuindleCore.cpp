@@ -19,6 +19,12 @@ const char kBattleName[] = "BATTLE.BIN";
 const char kChrName[] = "EVTCHR.BIN";
 const char kSheetPrefix[] = "256x200 ";
 const char kBitmapFilter[] = "ビットマップ (*.bmp)|*.bmp";
+// Sheets are also exchanged as PNG, offered after the bitmap.
+const char kPngFilter[] = "16色 PNG (*.png)|*.png";
+
+std::string PictureFilter(const std::string& prefix) {
+    return prefix + kBitmapFilter + "|" + prefix + kPngFilter;
+}
 
 constexpr std::uint32_t kFrameColor = 0x00FFFFFF;
 
@@ -84,7 +90,7 @@ std::optional<std::string> QuindleCore::OpenBinDialog(const std::string& fileNam
 
 std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix) {
     common::FileDialogRequest request;
-    request.filter = prefix + kBitmapFilter;
+    request.filter = PictureFilter(prefix);
     request.defaultExtension = "bmp";
     request.previewPicture = true;
     const auto choice = ui_.ChooseFileToOpen(request);
@@ -96,7 +102,7 @@ std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix)
 
 std::optional<std::string> QuindleCore::SaveBmpDialog() {
     common::FileDialogRequest request;
-    request.filter = kBitmapFilter;
+    request.filter = PictureFilter("");
     request.defaultExtension = "bmp";
     request.previewPicture = true;
     const auto choice = ui_.ChooseFileToSave(request);

@@ -9,6 +9,7 @@
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
+#include "common/ImageFile.h"
 #include "common/Paths.h"
 #include "common/Platform.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -263,11 +264,12 @@ TEST_F(QuindleCoreTest, ExportCarriesTheSelectedPalette) {
     ui_.QueueSaveChoice(common::FileChoice{bmp, 1});
     core_.btnSaveBmpClick();
     ASSERT_EQ(ui_.SaveRequests().size(), 1u);
-    EXPECT_EQ(ui_.SaveRequests()[0].filter, "ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui_.SaveRequests()[0].filter, "ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png");
     EXPECT_EQ(ui_.SaveRequests()[0].defaultExtension, "bmp");
 
-    common::Bitmap loaded;
-    ASSERT_TRUE(common::LoadBmpFile(bmp, loaded).ok());
+    common::Picture read;
+    ASSERT_TRUE(common::LoadImageFile(bmp, read).ok());
+    const common::Bitmap& loaded = read.bitmap;
     ASSERT_EQ(loaded.Format(), common::PixelFormat::k4Bit);
     EXPECT_EQ(loaded.Width(), 256);
     EXPECT_EQ(loaded.Height(), 200);
@@ -310,7 +312,8 @@ TEST_F(QuindleCoreTest, ImportChangesOnlyTheSheetAndTheSelectedPalette) {
     ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
     core_.btnLoadBmpClick();
     EXPECT_TRUE(ui_.Messages().empty());
-    EXPECT_EQ(ui_.OpenRequests().back().filter, "256x200 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui_.OpenRequests().back().filter,
+              "256x200 ビットマップ (*.bmp)|*.bmp|256x200 16色 PNG (*.png)|*.png");
     EXPECT_EQ(ui_.OpenRequests().back().defaultExtension, "bmp");
 
     const auto& after = core_.Buffer();
