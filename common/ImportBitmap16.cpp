@@ -34,13 +34,26 @@ void TakeIndexedPicture(const Bitmap& picture, Bitmap& target) {
     CopyRectByColor(picture, 0, 0, target.Width(), target.Height(), target, 0, 0);
 }
 
+// Each pixel keeps its index; the colour table, reduced to console precision, becomes the
+// target's.
+void TakeByIndex(const Bitmap& part, Bitmap& target) {
+    std::uint16_t palette[16] = {};
+    BitmapToPalette(kDepth4Bit, part, palette);
+    PaletteToBitmap(kDepth4Bit, palette, target);
+    for (int y = 0; y < target.Height(); ++y) {
+        for (int x = 0; x < target.Width(); ++x) {
+            target.SetPixelValue(x, y, part.PixelValue(x, y));
+        }
+    }
+}
+
 int TakePng(UserInteraction& ui, const std::string& name, const Picture& picture, Bitmap& target) {
     const int width = target.Width();
     const int height = target.Height();
     if (UsesFirst16Indices(picture, width, height)) {
         std::array<RgbQuad, 16> current{};
         target.GetColorTable(0, 16, current.data());
-        TakeIndexedPicture(First16Part(picture, width, height, current), target);
+        TakeByIndex(First16Part(picture, width, height, current), target);
         return 0;
     }
     std::array<std::uint16_t, 16> palette{};

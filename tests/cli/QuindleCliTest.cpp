@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <filesystem>
 
 #include "common/GameBmp.h"
@@ -106,8 +108,11 @@ TEST_F(QuindleCli, ExportWritesTheSheetUnderThePalette) {
 
 TEST_F(QuindleCli, ImportOfAnExportLeavesTheFileAsItWas) {
     const auto before = ReadBytes(evtChr);
-    for (const auto& [block, palette] : {std::pair{"0", "0"}, std::pair{"2", "15"}}) {
-        const std::string sheet = File("sheet.bmp");
+    for (const auto& [block, palette, name] :
+         {std::tuple{"0", "0", "sheet.bmp"}, std::tuple{"2", "15", "sheet.bmp"},
+          std::tuple{"1", "4", "sheet.png"}}) {
+        SCOPED_TRACE(name);
+        const std::string sheet = File(name);
         ASSERT_EQ(Quindle({"export", evtChr, block, sheet, "--palette", palette}).status, 0);
         const Outcome inPlace = Quindle({"import", evtChr, block, sheet, "--palette", palette});
         ASSERT_EQ(inPlace.status, 0) << inPlace.err;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/GeneralError.h"
-#include "tests/common/ImportFixture.h"
+#include "tests/common/PictureFixtures.h"
 
 namespace {
 
-using namespace import_test;
+using namespace picture_test;
 
 class ImportBitmap16Test : public ImportTest {};
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/ImageFile.h"
-#include "tests/support/TempDir.h"
+#include "tests/common/PictureFixtures.h"
 
 namespace {
 
@@ -18,61 +18,14 @@ using common::ImageStatus;
 using common::Picture;
 using common::PixelFormat;
 using common::RgbQuad;
+using picture_test::kFixtureHeight;
+using picture_test::kFixtureWidth;
+using picture_test::PngFixture;
+using picture_test::PngFixtures;
 using Bytes = std::vector<std::uint8_t>;
 
-// The pictures tests/data/make_png_fixtures.py draws, all 8 x 6; y = 0 is the top row.
-constexpr int kWidth = 8;
-constexpr int kHeight = 6;
-constexpr std::uint32_t kColours[5] = {0x000000, 0xF8F8F8, 0xC82810, 0x1078E8, 0x60C840};
-constexpr std::uint32_t kGreys[4] = {0, 85, 170, 255};
-constexpr std::uint32_t kPal4[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
-constexpr std::uint32_t kHigh[4] = {0, 100, 200, 37};
-
-std::uint32_t Colour(int x, int y) {
-    return kColours[(x + 2 * y) % 5];
-}
-std::uint32_t Grey(std::uint32_t level) {
-    return level << 16 | level << 8 | level;
-}
-std::uint32_t Ramp(std::uint32_t i) {
-    return i << 16 | (255 - i) << 8 | (7 * i) % 256;
-}
-
-struct Fixture {
-    const char* name;
-    bool indexed;
-    int tableEntries;                               // indexed only
-    std::function<std::uint32_t(int, int)> index;   // indexed only
-    std::function<std::uint32_t(int, int)> colour;  // 0x00RRGGBB where not transparent
-    std::function<bool(int, int)> transparent;
-};
-
-bool Never(int, int) {
-    return false;
-}
-
-const Fixture kFixtures[] = {
-    {"png_rgb8.png", false, 0, nullptr, Colour, Never},
-    {"png_rgba8.png", false, 0, nullptr, Colour, [](int x, int y) { return (x * y) % 7 == 3; }},
-    {"png_grey4.png", false, 0, nullptr,
-     [](int x, int y) { return Grey(static_cast<std::uint32_t>((x + y) % 4) * 85); }, Never},
-    {"png_grey8_trns.png", false, 0, nullptr,
-     [](int x, int y) { return Grey(kGreys[(x + y) % 4]); },
-     [](int x, int y) { return kGreys[(x + y) % 4] == 85; }},
-    {"png_rgb16_adam7.png", false, 0, nullptr, Colour, Never},
-    {"png_pal2.png", true, 4,
-     [](int x, int y) { return static_cast<std::uint32_t>((x * y + x) % 4); },
-     [](int x, int y) { return kPal4[(x * y + x) % 4]; }, Never},
-    {"png_pal8_256.png", true, 256,
-     [](int x, int y) { return static_cast<std::uint32_t>((x + 3 * y) % 16); },
-     [](int x, int y) { return Ramp(static_cast<std::uint32_t>((x + 3 * y) % 16)); }, Never},
-    {"png_pal8_high.png", true, 256, [](int x, int y) { return kHigh[(x + y) % 4]; },
-     [](int x, int y) { return Ramp(kHigh[(x + y) % 4]); },
-     [](int x, int y) { return kHigh[(x + y) % 4] == 200; }},
-};
-
 TEST(PngFileTest, EveryKindOfPngShowsThePictureItWasMadeFrom) {
-    for (const Fixture& fixture : kFixtures) {
+    for (const PngFixture& fixture : PngFixtures()) {
         SCOPED_TRACE(fixture.name);
         Picture picture;
         const auto result = common::LoadImageFile(testing_support::DataFile(fixture.name), picture);
@@ -80,13 +33,13 @@ TEST(PngFileTest, EveryKindOfPngShowsThePictureItWasMadeFrom) {
         EXPECT_EQ(picture.format, common::ImageFormat::kPng);
         const Bitmap& bitmap = picture.bitmap;
         ASSERT_EQ(bitmap.Format(), fixture.indexed ? PixelFormat::k8Bit : PixelFormat::k32Bit);
-        ASSERT_EQ(bitmap.Width(), kWidth);
-        ASSERT_EQ(bitmap.Height(), kHeight);
+        ASSERT_EQ(bitmap.Width(), kFixtureWidth);
+        ASSERT_EQ(bitmap.Height(), kFixtureHeight);
         if (fixture.indexed) {
             EXPECT_EQ(picture.tableEntries, fixture.tableEntries);
         }
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < kFixtureHeight; ++y) {
+            for (int x = 0; x < kFixtureWidth; ++x) {
                 ASSERT_EQ(picture.Transparent(x, y), fixture.transparent(x, y)) << x << "," << y;
                 if (fixture.indexed) {
                     ASSERT_EQ(bitmap.PixelValue(x, y), fixture.index(x, y)) << x << "," << y;

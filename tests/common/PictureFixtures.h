@@ -1,12 +1,14 @@
 #pragma once
 
-// Helpers shared by the tests of the picture import: working bitmaps as a page holds them,
-// pictures with a recognisable pattern, and a fixture that writes files and records messages.
+// Helpers shared by the tests of the picture files and their import: working bitmaps as a page
+// holds them, pictures with a recognisable pattern, the pictures of the PNG fixtures, and a
+// fixture that writes files and records messages.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 
-namespace import_test {
+namespace picture_test {
 
 using common::Bitmap;
 using common::PixelFormat;
@@ -87,6 +89,52 @@ inline std::vector<std::uint8_t> Snapshot(const Bitmap& bitmap) {
     return bytes;
 }
 
+// The pictures tests/data/make_png_fixtures.py draws, all 8 x 6; y = 0 is the top row.
+inline constexpr int kFixtureWidth = 8;
+inline constexpr int kFixtureHeight = 6;
+
+struct PngFixture {
+    const char* name;
+    bool indexed;
+    int tableEntries;                               // indexed only
+    std::function<std::uint32_t(int, int)> index;   // indexed only
+    std::function<std::uint32_t(int, int)> colour;  // 0x00RRGGBB where not transparent
+    std::function<bool(int, int)> transparent;
+};
+
+inline const std::vector<PngFixture>& PngFixtures() {
+    static constexpr std::uint32_t kColours[5] = {0x000000, 0xF8F8F8, 0xC82810, 0x1078E8, 0x60C840};
+    static constexpr std::uint32_t kGreys[4] = {0, 85, 170, 255};
+    static constexpr std::uint32_t kPal4[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+    static constexpr std::uint32_t kHigh[4] = {0, 100, 200, 37};
+    const auto colour = [](int x, int y) { return kColours[(x + 2 * y) % 5]; };
+    const auto grey = [](std::uint32_t level) { return level << 16 | level << 8 | level; };
+    const auto ramp = [](std::uint32_t i) { return i << 16 | (255 - i) << 8 | (7 * i) % 256; };
+    const auto never = [](int, int) { return false; };
+    static const std::vector<PngFixture> fixtures = {
+        {"png_rgb8.png", false, 0, nullptr, colour, never},
+        {"png_rgba8.png", false, 0, nullptr, colour, [](int x, int y) { return (x * y) % 7 == 3; }},
+        {"png_grey4.png", false, 0, nullptr,
+         [grey](int x, int y) { return grey(static_cast<std::uint32_t>((x + y) % 4) * 85); },
+         never},
+        {"png_grey8_trns.png", false, 0, nullptr,
+         [grey](int x, int y) { return grey(kGreys[(x + y) % 4]); },
+         [](int x, int y) { return kGreys[(x + y) % 4] == 85; }},
+        {"png_rgb16_adam7.png", false, 0, nullptr, colour, never},
+        {"png_pal2.png", true, 4,
+         [](int x, int y) { return static_cast<std::uint32_t>((x * y + x) % 4); },
+         [](int x, int y) { return kPal4[(x * y + x) % 4]; }, never},
+        {"png_pal8_256.png", true, 256,
+         [](int x, int y) { return static_cast<std::uint32_t>((x + 3 * y) % 16); },
+         [ramp](int x, int y) { return ramp(static_cast<std::uint32_t>((x + 3 * y) % 16)); },
+         never},
+        {"png_pal8_high.png", true, 256, [](int x, int y) { return kHigh[(x + y) % 4]; },
+         [ramp](int x, int y) { return ramp(kHigh[(x + y) % 4]); },
+         [](int x, int y) { return kHigh[(x + y) % 4] == 200; }},
+    };
+    return fixtures;
+}
+
 class ImportTest : public testing::Test {
 protected:
     std::string Write(const std::string& name, const Bitmap& bitmap) {
@@ -109,4 +157,4 @@ protected:
     ScriptedInteraction ui_;
 };
 
-}  // namespace import_test
+}  // namespace picture_test
