@@ -23,9 +23,9 @@ struct Size {
 constexpr Size kTargets[] = {{32, 48}, {10, 14}, {256, 200}, {24, 40}, {48, 48}};
 
 // A palette with a duplicate colour and bit 15 in a few slots, as game palettes have them.
-constexpr std::array<std::uint16_t, 16> kPalette = {
-    0x0000, 0x8000, 0x7FFF, 0x001F, 0x03E0, 0x7C00, 0x8421, 0x0421,
-    0x1234, 0x2345, 0x3456, 0x4567, 0x5678, 0x6789, 0x789A, 0x0000};
+constexpr std::array<std::uint16_t, 16> kPalette = {0x0000, 0x8000, 0x7FFF, 0x001F, 0x03E0, 0x7C00,
+                                                    0x8421, 0x0421, 0x1234, 0x2345, 0x3456, 0x4567,
+                                                    0x5678, 0x6789, 0x789A, 0x0000};
 
 void CheckFit(const common::Picture& picture, Size target) {
     if (common::UsesFirst16Indices(picture, target.width, target.height)) {
@@ -37,8 +37,7 @@ void CheckFit(const common::Picture& picture, Size target) {
         }
         return;
     }
-    const common::ColorFit fit =
-        common::FitByColor(picture, target.width, target.height, kPalette);
+    const common::ColorFit fit = common::FitByColor(picture, target.width, target.height, kPalette);
     if (!fit.Fits()) {
         if (!fit.indices.empty()) {
             std::abort();  // a refusal carries nothing to write
@@ -93,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Writing big pictures back would only slow the search down.
     constexpr std::int64_t kRoundTripPixels = 1 << 20;
     const bool indexed = picture.bitmap.ColorTableSize() > 0;
-    if (indexed && std::int64_t{picture.bitmap.Width()} * picture.bitmap.Height() <=
-                       kRoundTripPixels) {
+    if (indexed &&
+        std::int64_t{picture.bitmap.Width()} * picture.bitmap.Height() <= kRoundTripPixels) {
         common::Picture again;
         if (!common::DecodePng(common::EncodePng(picture.bitmap), again).ok() ||
             !SameIndices(picture.bitmap, again.bitmap)) {
