@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
@@ -25,60 +26,34 @@ std::string TooManyColors(int count) {
     return " は16色を超えています。(" + std::to_string(count) + "色)";
 }
 
-// The colours, reduced to console precision, become the target's colour table; the pixels are
-// matched against them by colour, so the target shows what the game will show.
-void TakeIndexedPicture(const Bitmap& picture, Bitmap& target) {
-    std::uint16_t palette[16] = {};
-    BitmapToPalette(kDepth4Bit, picture, palette);
-    PaletteToBitmap(kDepth4Bit, palette, target);
-    CopyRectByColor(picture, 0, 0, target.Width(), target.Height(), target, 0, 0);
-}
-
-// Each pixel keeps its index; the colour table, reduced to console precision, becomes the
-// target's.
-void TakeByIndex(const Bitmap& part, Bitmap& target) {
-    std::uint16_t palette[16] = {};
-    BitmapToPalette(kDepth4Bit, part, palette);
-    PaletteToBitmap(kDepth4Bit, palette, target);
-    for (int y = 0; y < target.Height(); ++y) {
-        for (int x = 0; x < target.Width(); ++x) {
-            target.SetPixelValue(x, y, part.PixelValue(x, y));
-        }
-    }
-}
-
-int TakePng(UserInteraction& ui, const std::string& name, const Picture& picture, Bitmap& target) {
-    const int width = target.Width();
-    const int height = target.Height();
-    if (UsesFirst16Indices(picture, width, height)) {
-        std::array<RgbQuad, 16> current{};
-        target.GetColorTable(0, 16, current.data());
-        TakeByIndex(First16Part(picture, width, height, current), target);
-        return 0;
-    }
-    std::array<std::uint16_t, 16> palette{};
-    BitmapToPalette(kDepth4Bit, target, palette.data());
-    const ColorFit fit = FitByColor(picture, width, height, palette);
-    if (!fit.Fits()) {
-        ShowMessageBox(ui, name + TooManyColors(fit.colorCount), kError);
-        return -2;
-    }
-    PaletteToBitmap(kDepth4Bit, fit.palette.data(), target);
+// The fitted slots as a 4-bit picture whose colour table shows the fitted palette.
+Bitmap FittedPart(const ColorFit& fit, int width, int height) {
+    Bitmap part(PixelFormat::k4Bit, width, height);
+    PaletteToBitmap(kDepth4Bit, fit.palette.data(), part);
     std::size_t at = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            target.SetPixelValue(x, y, fit.indices[at++]);
+            part.SetPixelValue(x, y, fit.indices[at++]);
         }
     }
-    return 0;
+    return part;
+}
+
+std::array<RgbQuad, 16> ColorsOf(const ConsolePalette& palette) {
+    Bitmap shown(PixelFormat::k4Bit, 0, 0);
+    PaletteToBitmap(kDepth4Bit, palette.data(), shown);
+    std::array<RgbQuad, 16> colors{};
+    shown.GetColorTable(0, 16, colors.data());
+    return colors;
 }
 
 }  // namespace
 
-int ImportBitmap16(UserInteraction& ui, const std::string& path, Bitmap& target) {
+int ImportBitmap16(UserInteraction& ui, const std::string& path, int width, int height,
+                   const ConsolePalette& current, Bitmap& picture) {
     const std::string name = FileNameOf(path);
-    Picture picture;
-    const ImageResult read = LoadImageFile(path, picture);
+    Picture loaded;
+    const ImageResult read = LoadImageFile(path, loaded);
     switch (read.status) {
         case ImageStatus::kOk:
             break;
@@ -92,19 +67,29 @@ int ImportBitmap16(UserInteraction& ui, const std::string& path, Bitmap& target)
             // A damaged file is no refusal the page can explain; it ends the user's action.
             throw GeneralError(name + kCannotRead + read.cause);
     }
-    const Bitmap& loaded = picture.bitmap;
-    if (picture.format == ImageFormat::kBmp && loaded.Format() != PixelFormat::k4Bit) {
+    const Bitmap& bitmap = loaded.bitmap;
+    if (loaded.format == ImageFormat::kBmp && bitmap.Format() != PixelFormat::k4Bit) {
         ShowMessageBox(ui, name + kNot16Colors, kError);
         return -2;
     }
-    if (loaded.Width() < target.Width() || loaded.Height() < target.Height()) {
+    if (bitmap.Width() < width || bitmap.Height() < height) {
         ShowMessageBox(ui, name + kTooSmall, kError);
         return -3;
     }
-    if (picture.format == ImageFormat::kPng) {
-        return TakePng(ui, name, picture, target);
+    if (loaded.format == ImageFormat::kBmp) {
+        picture = std::move(loaded.bitmap);
+        return 0;
     }
-    TakeIndexedPicture(loaded, target);
+    if (UsesFirst16Indices(loaded, width, height)) {
+        picture = First16Part(loaded, width, height, ColorsOf(current));
+        return 0;
+    }
+    const ColorFit fit = FitByColor(loaded, width, height, current);
+    if (!fit.Fits()) {
+        ShowMessageBox(ui, name + TooManyColors(fit.colorCount), kError);
+        return -2;
+    }
+    picture = FittedPart(fit, width, height);
     return 0;
 }
 

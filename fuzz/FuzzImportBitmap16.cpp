@@ -1,6 +1,6 @@
-// Arbitrary files brought into the working bitmaps of every page and of the viewer's sheet. A
-// damaged file may end the action with GeneralError; nothing else may escape, and the target
-// keeps its format and size.
+// Arbitrary files brought into entries of every page's size and the viewer's sheet. A damaged
+// file may end the action with GeneralError; nothing else may escape, and every accepted picture
+// gives pixels of the entry's size.
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "common/Bitmap.h"
 #include "common/GeneralError.h"
 #include "common/ImportBitmap16.h"
+#include "common/IndexedImport.h"
 #include "common/Paths.h"
 
 namespace {
@@ -67,14 +68,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     SilentInteraction ui;
+    // A palette with one colour in two slots and bit 15 on some, as the game's have.
+    common::ConsolePalette current{};
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        current[i] = static_cast<std::uint16_t>((i * 0x0843) | (i % 3 == 0 ? 0x8000 : 0));
+    }
+    current[5] = 0x8000;
     for (const auto target : kTargets) {
-        common::Bitmap bitmap(common::PixelFormat::k4Bit, target.width, target.height);
+        common::Bitmap picture;
         try {
-            common::ImportBitmap16(ui, InputPath(), bitmap);
+            if (common::ImportBitmap16(ui, InputPath(), target.width, target.height, current,
+                                       picture) < 0) {
+                continue;
+            }
         } catch (const common::GeneralError&) {
+            continue;
         }
-        if (bitmap.Format() != common::PixelFormat::k4Bit || bitmap.Width() != target.width ||
-            bitmap.Height() != target.height) {
+        // An accepted picture always fits the entry; the pixels are its size and use slots only.
+        const auto imported = common::ImportIndexedPicture(picture, target.width, target.height,
+                                                           current, common::StpRule::kKeep);
+        if (!imported || imported->pixels.Format() != common::PixelFormat::k4Bit ||
+            imported->pixels.Width() != target.width ||
+            imported->pixels.Height() != target.height) {
             std::abort();
         }
     }

@@ -71,6 +71,7 @@ int RunExport(const common::CommandArgs& args, common::ToolContext& context) {
 int RunImport(const common::CommandArgs& args, common::ToolContext& context) {
     const EntryTarget target = ParseEntryTarget(args);
     EditorSession session(context.err, context.exeDir);
+    ApplyStpOption(args, session.GetEditor());
     return Status(session.Open(target.page, target.gameFile) &&
                   session.Select(target.entry, target.palette) &&
                   session.ImportBitmap(target.file) && session.Save(args.Value("--output")));
@@ -89,6 +90,7 @@ int RunPaletteImport(const common::CommandArgs& args, common::ToolContext& conte
     const EntryTarget target = ParseEntryTarget(args, "palette-import");
     const int format = ParsePaletteFormat(args);
     EditorSession session(context.err, context.exeDir);
+    ApplyStpOption(args, session.GetEditor());
     return Status(session.Open(target.page, target.gameFile) &&
                   session.Select(target.entry, target.palette) &&
                   session.ImportPalette(target.file, format) &&

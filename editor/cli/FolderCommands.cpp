@@ -100,6 +100,7 @@ int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) 
     const std::string& dir = args.positional[2];
 
     EditorSession session(context.err, context.exeDir);
+    ApplyStpOption(args, session.GetEditor());
     if (!session.Open(page, args.positional[1])) {
         return common::kExitRefused;
     }

@@ -74,6 +74,10 @@ int ParsePaletteFormat(const common::CommandArgs& args) {
     throw common::UsageError{"--format must be riff or edge"};
 }
 
+void ApplyStpOption(const common::CommandArgs& args, Editor& editor) {
+    editor.SetKeepStp(!args.Has("--clear-stp"));
+}
+
 void RequirePalettePage(PageKind page, const char* command) {
     if (PaletteItemCount(page) == 0) {
         throw common::UsageError{std::string(command) +

@@ -8,6 +8,8 @@
 
 namespace editor {
 
+class Editor;
+
 // The arguments the page commands share, checked against the page before any file is read; a
 // word that does not fit throws UsageError.
 
@@ -20,6 +22,9 @@ int ParseEntryIndex(const std::string& word, PageKind page);
 int ParsePaletteChoice(const common::CommandArgs& args, PageKind page);
 // "--format riff|edge" as the palette format index (1 RIFF, 2 EDGE); RIFF when not given.
 int ParsePaletteFormat(const common::CommandArgs& args);
+// "--clear-stp": palettes written from pictures and palette files get bit 15 cleared, as the
+// option "STPビットを保持する" unchecked does; without it each slot keeps its bit.
+void ApplyStpOption(const common::CommandArgs& args, Editor& editor);
 // Palette files belong to the pages with a palette group.
 void RequirePalettePage(PageKind page, const char* command);
 

@@ -19,9 +19,12 @@ double SampleHue(PageKind page, int entry, int palette) {
     return 0.1 * static_cast<int>(page) + 0.618034 * entry + 0.25 * palette;
 }
 
+// The samples' palettes are made here, not kept from the patterned bytes beneath them.
+constexpr common::StpRule kCleanPalettes = common::StpRule::kClear;
+
 void DrawSampleEntry(const PageDescription& page, GameBuffer& buffer, int entry,
                      common::Bitmap& working) {
-    if (!page.drawEntry || !page.storeEntry) {
+    if (!page.drawEntry || !page.importEntry) {
         throw common::GeneralError(std::string("the ") + page.facts.tabCaption +
                                    " page cannot draw its entries");
     }
@@ -29,7 +32,7 @@ void DrawSampleEntry(const PageDescription& page, GameBuffer& buffer, int entry,
     page.drawEntry(buffer, entry, 0, working);
     if (page.kind == kFontPage) {
         DrawCodeGlyph(working, FontCharacterCode(entry));
-        page.storeEntry(working, buffer, entry, 0);
+        page.importEntry(working, buffer, entry, 0, kCleanPalettes);
         return;
     }
     common::DrawLabelPicture(working, EntryLabel(entry, page.kind));
@@ -46,7 +49,7 @@ void DrawSampleEntry(const PageDescription& page, GameBuffer& buffer, int entry,
         const common::SamplePaletteColors colors =
             common::SamplePalette(SampleHue(page.kind, entry, palette));
         common::PaletteToBitmap(common::kDepth4Bit, colors.data(), working);
-        page.storeEntry(working, buffer, entry, palette);
+        page.importEntry(working, buffer, entry, palette, kCleanPalettes);
         // WLDFACE shows "パレット1" of these entries with additional slot 0 but imports into the
         // own palette: both get the same colours, so what is shown is what comes back.
         if (page.kind == kWldfPage && palette == 0 && HasWldfExtraPalettes(entry)) {

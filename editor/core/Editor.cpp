@@ -41,6 +41,7 @@ WindowPlacement Editor::LoadSettings(const std::string& iniFileName, const std::
     activePage_ = IsPageIndex(control.activePage) ? control.activePage : -1;
     options_.adjustAspect = control.adjustAspect;
     options_.fontExchange = control.fontExchange;
+    options_.keepStp = control.keepStp;
     return placement;
 }
 
@@ -75,7 +76,8 @@ bool Editor::CloseQuery() {
 }
 
 bool Editor::SaveSettings(const WindowPlacement& placement) {
-    const ControlSettings control{activePage_, options_.adjustAspect, options_.fontExchange};
+    const ControlSettings control{activePage_, options_.adjustAspect, options_.fontExchange,
+                                  options_.keepStp};
     editor::SaveSettings(ini_, status_, placement, control);
     return ini_.SaveToFile(status_.IniFileName);
 }
@@ -98,6 +100,10 @@ void Editor::SetAdjustAspect(bool on) {
     for (auto& page : pages_) {
         page->ApplyAspect();
     }
+}
+
+void Editor::SetKeepStp(bool on) {
+    options_.keepStp = on;
 }
 
 void Editor::SetFontExchange(bool on) {

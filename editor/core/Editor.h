@@ -46,6 +46,8 @@ public:
     bool OpenGameFile(int kind);
     void SetAdjustAspect(bool on);
     void SetFontExchange(bool on);
+    // "STPビットを保持する": palettes written from pictures and palette files keep bit 15.
+    void SetKeepStp(bool on);
 
     // -1 while no page is active.
     int ActivePage() const { return activePage_; }

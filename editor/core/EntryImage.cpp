@@ -33,20 +33,40 @@ void SizeWorkingBitmap(common::Bitmap& working, int width, int height) {
     }
 }
 
-void DrawImage4Entry(const GameBuffer& buffer, std::int64_t imageOffset, int stride,
-                     std::int64_t paletteOffset, common::Bitmap& working) {
-    CheckRange(buffer, imageOffset, ImageExtent(working, stride));
-    CheckRange(buffer, paletteOffset, kPaletteBytes);
-    common::Image4ToBitmap(buffer.data() + imageOffset, working, stride);
+void DrawImage4Entry(const GameBuffer& buffer, const Image4Place& place, common::Bitmap& working) {
+    SizeWorkingBitmap(working, place.width, place.height);
+    CheckRange(buffer, place.image, ImageExtent(working, place.stride));
+    CheckRange(buffer, place.shownPalette, kPaletteBytes);
+    common::Image4ToBitmap(buffer.data() + place.image, working, place.stride);
     std::uint16_t palette[kPaletteColors];
-    ReadBufferPalette(buffer, paletteOffset, palette);
+    ReadBufferPalette(buffer, place.shownPalette, palette);
     common::PaletteToBitmap(common::kDepth4Bit, palette, working);
 }
 
-void StoreImage4Pixels(const common::Bitmap& working, GameBuffer& buffer, std::int64_t imageOffset,
-                       int stride) {
-    CheckRange(buffer, imageOffset, ImageExtent(working, stride));
-    common::BitmapToImage4(working, buffer.data() + imageOffset, stride);
+void ImportImage4Entry(const common::Bitmap& picture, GameBuffer& buffer, const Image4Place& place,
+                       common::StpRule stp) {
+    common::ConsolePalette shown{};
+    ReadBufferPalette(buffer, place.shownPalette, shown.data());
+    const auto imported =
+        common::ImportIndexedPicture(picture, place.width, place.height, shown, stp);
+    if (!imported) {
+        throw common::GeneralError(
+            "internal error: a picture smaller than its entry or not of "
+            "16 colours reached the import");
+    }
+    common::ConsolePalette stored{};
+    if (place.importPalette >= 0) {
+        ReadBufferPalette(buffer, place.importPalette, stored.data());
+    }
+    CheckRange(buffer, place.image, ImageExtent(imported->pixels, place.stride));
+    common::BitmapToImage4(imported->pixels, buffer.data() + place.image, place.stride);
+    // A picture whose colours the shown palette holds brings nothing for any palette, even where
+    // the import palette is another one.
+    const bool nothingNew = imported->paletteKept && stp == common::StpRule::kKeep;
+    if (place.importPalette >= 0 && !nothingNew) {
+        const auto palette = common::ApplyStpRule(imported->palette, stored, stp);
+        WriteBufferPalette(buffer, place.importPalette, palette.data());
+    }
 }
 
 void ReadBufferPalette(const GameBuffer& buffer, std::int64_t offset, std::uint16_t* palette) {
@@ -57,13 +77,6 @@ void ReadBufferPalette(const GameBuffer& buffer, std::int64_t offset, std::uint1
 void WriteBufferPalette(GameBuffer& buffer, std::int64_t offset, const std::uint16_t* palette) {
     CheckRange(buffer, offset, kPaletteBytes);
     common::WriteConsolePalette(palette, kPaletteColors, buffer.data() + offset);
-}
-
-void StoreBitmapPalette(const common::Bitmap& working, GameBuffer& buffer, std::int64_t offset) {
-    std::uint16_t palette[kPaletteColors] = {};
-    if (common::BitmapToPalette(common::kDepth4Bit, working, palette) == 0) {
-        WriteBufferPalette(buffer, offset, palette);
-    }
 }
 
 std::string SizePrefix(const common::Bitmap& working) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Bitmap.h"
+#include "common/IndexedImport.h"
 #include "editor/core/PageDescription.h"
 
 // The pieces the pages of 4-bit entries share: an image at an offset with a row stride, a
@@ -14,23 +15,36 @@ namespace editor {
 constexpr int kPaletteColors = 16;
 constexpr int kPaletteBytes = 32;
 
+// Where one entry of a 4-bit image lies under one palette choice.
+struct Image4Place {
+    std::int64_t image = 0;  // the entry's top-left pixel pair
+    int stride = 0;          // bytes from one row to the next; 0 for packed rows
+    int width = 0;
+    int height = 0;
+    // The palette the entry is drawn with, which an imported picture's colours are matched
+    // against.
+    std::int64_t shownPalette = 0;
+    // The palette an import writes new colours into; -1 for none. Differs from the shown one
+    // only where a page draws with one palette and imports into another.
+    std::int64_t importPalette = 0;
+};
+
 // Resizes the working bitmap to a 4-bit one of that size unless it already is one.
 void SizeWorkingBitmap(common::Bitmap& working, int width, int height);
 
-// The 4-bit image at imageOffset (rows `stride` bytes apart) and the palette at paletteOffset
-// become the working bitmap's pixels and colour table. An offset that would reach outside the
-// buffer is an internal error and throws GeneralError before anything changes.
-void DrawImage4Entry(const GameBuffer& buffer, std::int64_t imageOffset, int stride,
-                     std::int64_t paletteOffset, common::Bitmap& working);
-// The working bitmap's pixels replace the image's rectangle; nothing else of the buffer changes.
-void StoreImage4Pixels(const common::Bitmap& working, GameBuffer& buffer, std::int64_t imageOffset,
-                       int stride);
+// The entry's pixels and its shown palette become the working bitmap, sized to the entry. An
+// offset that would reach outside the buffer is an internal error and throws GeneralError
+// before anything changes.
+void DrawImage4Entry(const GameBuffer& buffer, const Image4Place& place, common::Bitmap& working);
+// A picture at least as large as the entry goes into the entry's rectangle and, where it brings
+// colours the shown palette lacks, into the import palette (ImportIndexedPicture). Nothing else
+// of the buffer changes, and a picture that brings nothing new changes no palette byte.
+void ImportImage4Entry(const common::Bitmap& picture, GameBuffer& buffer, const Image4Place& place,
+                       common::StpRule stp);
 
 // The 16 colours of a console palette in the buffer.
 void ReadBufferPalette(const GameBuffer& buffer, std::int64_t offset, std::uint16_t* palette);
 void WriteBufferPalette(GameBuffer& buffer, std::int64_t offset, const std::uint16_t* palette);
-// The working bitmap's colour table, reduced to console colours, replaces the palette.
-void StoreBitmapPalette(const common::Bitmap& working, GameBuffer& buffer, std::int64_t offset);
 
 // "24x40 ": the working bitmap's size in front of the import filter.
 std::string SizePrefix(const common::Bitmap& working);

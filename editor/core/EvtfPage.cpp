@@ -35,6 +35,15 @@ std::int32_t EvtfEntryPalette(int entry) {
            (entry % kFacesPerBlock) * kPaletteBytes;
 }
 
+namespace {
+
+Image4Place EvtfEntryPlace(int entry) {
+    const std::int32_t colors = EvtfEntryPalette(entry);
+    return {EvtfEntryImage(entry), kFaceStride, 32, 48, colors, colors};
+}
+
+}  // namespace
+
 PageDescription EvtfPageDescription() {
     PageDescription page;
     page.kind = kEvtfPage;
@@ -45,13 +54,12 @@ PageDescription EvtfPageDescription() {
         return PagePaths{&status.EVTF.BinPath, &status.EVTF.BmpPath, nullptr};
     };
     page.drawEntry = [](const GameBuffer& buffer, int entry, int, common::Bitmap& working) {
-        DrawImage4Entry(buffer, EvtfEntryImage(entry), kFaceStride, EvtfEntryPalette(entry),
-                        working);
+        DrawImage4Entry(buffer, EvtfEntryPlace(entry), working);
     };
     // Each face has one palette, and it travels inside the bitmap file.
-    page.storeEntry = [](const common::Bitmap& working, GameBuffer& buffer, int entry, int) {
-        StoreImage4Pixels(working, buffer, EvtfEntryImage(entry), kFaceStride);
-        StoreBitmapPalette(working, buffer, EvtfEntryPalette(entry));
+    page.importEntry = [](const common::Bitmap& picture, GameBuffer& buffer, int entry, int,
+                          common::StpRule stp) {
+        ImportImage4Entry(picture, buffer, EvtfEntryPlace(entry), stp);
     };
     page.importPrefix = [](const common::Bitmap&) { return std::string("32x48 "); };
     page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {

@@ -7,6 +7,7 @@
 #include "editor/core/EntryImage.h"
 #include "editor/core/FontTransfer.h"
 #include "editor/core/GlyphCodec.h"
+#include "editor/core/GlyphImport.h"
 #include "editor/core/Page.h"
 
 namespace editor {
@@ -77,8 +78,9 @@ PageDescription FontPageDescription() {
         const auto palette = FontPalette();
         common::PaletteToBitmap(common::kDepth4Bit, palette.data(), working);
     };
-    page.storeEntry = [](const common::Bitmap& working, GameBuffer& buffer, int entry, int) {
-        BitmapToFontGlyph(working, buffer.data() + GlyphRecord(buffer, entry));
+    page.importEntry = [](const common::Bitmap& picture, GameBuffer& buffer, int entry, int,
+                          common::StpRule) {
+        BitmapToFontGlyph(GlyphPixelsOf(picture), buffer.data() + GlyphRecord(buffer, entry));
     };
     page.importPrefix = [](const common::Bitmap&) { return std::string("10x14 "); };
     page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {

@@ -4,6 +4,7 @@
 
 #include "common/GameBmp.h"
 #include "common/ImportBitmap16.h"
+#include "common/IndexedImport.h"
 #include "common/MyIO.h"
 #include "common/MyIOBmp.h"
 #include "common/Paths.h"
@@ -125,7 +126,10 @@ bool Page::SaveBin(int saveMode, const std::string& path) {
     if (IsShownFailure(result)) {
         return false;
     }
-    if (result == 0 || result == 1) {
+    if (result == 1) {
+        return true;
+    }
+    if (result == 0) {
         *Paths().bin = path;
         state_ = PageState::kUnchanged;
         ShowFileName();
@@ -167,10 +171,15 @@ void Page::LoadBmpFile() {
     if (!choice) {
         return;
     }
-    if (common::ImportBitmap16(context_.ui, choice->path, working_) < 0) {
+    // The colours the entry shows decide where a picture of direct colour goes.
+    common::ConsolePalette shown{};
+    common::BitmapToPalette(common::kDepth4Bit, working_, shown.data());
+    common::Bitmap picture;
+    if (common::ImportBitmap16(context_.ui, choice->path, working_.Width(), working_.Height(),
+                               shown, picture) < 0) {
         return;
     }
-    description_.storeEntry(working_, buffer_, entry, palette);
+    description_.importEntry(picture, buffer_, entry, palette, ImportStpRule());
     ShowEntry(entry, palette);
     *paths.bmp = choice->path;
     MovePalIntoBmpFolder();
@@ -196,13 +205,16 @@ void Page::LoadPalFile() {
     if (!choice) {
         return;
     }
-    std::uint16_t palette[kPaletteColors] = {};
+    common::ConsolePalette colors{};
     if (common::LoadPaletteFile(context_.ui, choice->path, context_.status.PaletteIndex,
-                                kPaletteColors, palette) < 0) {
+                                kPaletteColors, colors.data()) < 0) {
         return;
     }
     if (offset >= 0) {
-        WriteBufferPalette(buffer_, offset, palette);
+        common::ConsolePalette current{};
+        ReadBufferPalette(buffer_, offset, current.data());
+        const auto palette = common::ApplyStpRule(colors, current, ImportStpRule());
+        WriteBufferPalette(buffer_, offset, palette.data());
     }
     *Paths().pal = choice->path;
     MoveBmpIntoPalFolder();
@@ -283,11 +295,15 @@ void Page::ApplyAspect() {
 }
 
 bool Page::ImageMenuActive() const {
-    return popupsActive_ && description_.drawEntry && description_.storeEntry;
+    return popupsActive_ && description_.drawEntry && description_.importEntry;
 }
 
 bool Page::PaletteMenuActive() const {
     return popupsActive_ && palettes_.itemCount > 0 && bool(description_.paletteFileOffset);
+}
+
+common::StpRule Page::ImportStpRule() const {
+    return context_.options.keepStp ? common::StpRule::kKeep : common::StpRule::kClear;
 }
 
 void Page::ShowFileName() {

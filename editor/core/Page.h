@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/IndexedImport.h"
 #include "common/UserInteraction.h"
 #include "editor/core/AppliStatus.h"
 #include "editor/core/PageDescription.h"
@@ -15,10 +16,12 @@ namespace editor {
 // The page state, which is also the image index of the page's tab.
 enum class PageState : int { kNoFile = -1, kUnchanged = 0, kChanged = 1 };
 
-// The two options of the Options menu.
+// The options of the Options menu.
 struct EditorOptions {
     bool adjustAspect = false;
     bool fontExchange = false;
+    // Palettes written from pictures and palette files keep each slot's bit 15 (STP).
+    bool keepStp = true;
 };
 
 // What every page shares with the others for the whole run.
@@ -51,7 +54,8 @@ public:
     void SaveBinFile();
     void SaveAsBinFile();
     // Writes the whole buffer with the file service's save mode; true when written or when the
-    // user answered No to the save question.
+    // user answered No to the save question. The answer No leaves the page changed: the open or
+    // close that asked may still be cancelled, and the buffer still differs from the file.
     bool SaveBin(int saveMode, const std::string& path);
 
     void SaveBmpFile();  // export the shown entry
@@ -98,6 +102,7 @@ public:
     PageContext& Context() { return context_; }
 
 private:
+    common::StpRule ImportStpRule() const;
     void ShowFileName();
     void MovePalIntoBmpFolder();
     void MoveBmpIntoPalFolder();

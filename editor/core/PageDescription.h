@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/IndexedImport.h"
 #include "editor/core/AppliStatus.h"
 #include "editor/core/PageKind.h"
 
@@ -67,10 +68,12 @@ struct PageDescription {
     // asks for another size.
     std::function<void(const GameBuffer&, int entry, int palette, common::Bitmap& working)>
         drawEntry;
-    // Writes the working bitmap's pixels (and, on pages that keep one, its colour table) back
-    // into entry N, palette choice P, after an import has accepted a bitmap into it.
-    std::function<void(const common::Bitmap& working, GameBuffer&, int entry, int palette)>
-        storeEntry;
+    // Brings a picture the import has accepted (16 colours, at least the entry's size) into entry
+    // N, palette choice P: its pixels and, on pages that keep colours, the palette the import
+    // addresses, by the import rules of ImportIndexedPicture. Nothing else of the buffer changes.
+    std::function<void(const common::Bitmap& picture, GameBuffer&, int entry, int palette,
+                       common::StpRule stp)>
+        importEntry;
     // The byte offset of the palette that palette files load into and save from, -1 for none
     // (a load then changes no palette); pages without palette files leave this empty.
     std::function<std::int32_t(int entry, int palette)> paletteFileOffset;

@@ -31,6 +31,7 @@ void LoadSettings(const common::IniFile& ini, TAppliStatus& status, WindowPlacem
     control.adjustAspect = ini.ReadBool(kControl, "ADJUST_ASPECT", false);
     control.fontExchange = ini.ReadBool(kControl, "FONT_EXCHANGE_ITEM", false);
     status.PaletteIndex = ini.ReadInteger(kControl, "PALETTE_INDEX", 1);
+    control.keepStp = ini.ReadBool(kControl, "KEEP_STP", true);
 
     status.UNIT.BinPath = ini.ReadString(kUnit, "BIN_PATH", "");
     status.UNIT.BmpPath = ini.ReadString(kUnit, "BMP_PATH", "");
@@ -62,6 +63,7 @@ void SaveSettings(common::IniFile& ini, const TAppliStatus& status,
     ini.WriteBool(kControl, "ADJUST_ASPECT", control.adjustAspect);
     ini.WriteBool(kControl, "FONT_EXCHANGE_ITEM", control.fontExchange);
     ini.WriteInteger(kControl, "PALETTE_INDEX", status.PaletteIndex);
+    ini.WriteBool(kControl, "KEEP_STP", control.keepStp);
 
     ini.WriteString(kUnit, "BIN_PATH", DirectoryPart(status.UNIT.BinPath));
     ini.WriteString(kUnit, "BMP_PATH", DirectoryPart(status.UNIT.BmpPath));

@@ -22,14 +22,15 @@ struct ControlSettings {
     std::int32_t activePage = 0;  // -1 when no page is active
     bool adjustAspect = false;
     bool fontExchange = false;
+    bool keepStp = true;
 };
 
-// Reads the 24 keys in their fixed order; missing keys and values that do not parse give the
+// Reads the keys in their fixed order; missing keys and values that do not parse give the
 // defaults.
 void LoadSettings(const common::IniFile& ini, TAppliStatus& status, WindowPlacement& placement,
                   ControlSettings& control);
 
-// Writes the 24 keys in the same order into the settings held in memory, so that sections and
+// Writes the keys in the same order into the settings held in memory, so that sections and
 // keys the program does not know keep their place. Paths are written as their folders only.
 void SaveSettings(common::IniFile& ini, const TAppliStatus& status,
                   const WindowPlacement& placement, const ControlSettings& control);

@@ -86,6 +86,16 @@ ImagePlacement UnitImagePlacement(const common::Bitmap& working, bool adjustAspe
             height};
 }
 
+namespace {
+
+Image4Place UnitEntryPlace(int entry, int palette) {
+    const bool large = IsLargeUnitEntry(entry);
+    const std::int32_t colors = UnitEntryPalette(entry, palette);
+    return {UnitEntryImage(entry), kSheetStride, large ? 48 : 24, large ? 48 : 40, colors, colors};
+}
+
+}  // namespace
+
 PageDescription UnitPageDescription() {
     PageDescription page;
     page.kind = kUnitPage;
@@ -96,15 +106,11 @@ PageDescription UnitPageDescription() {
         return PagePaths{&status.UNIT.BinPath, &status.UNIT.BmpPath, &status.UNIT.PalPath};
     };
     page.drawEntry = [](const GameBuffer& buffer, int entry, int palette, common::Bitmap& working) {
-        const bool large = IsLargeUnitEntry(entry);
-        SizeWorkingBitmap(working, large ? 48 : 24, large ? 48 : 40);
-        DrawImage4Entry(buffer, UnitEntryImage(entry), kSheetStride,
-                        UnitEntryPalette(entry, palette), working);
+        DrawImage4Entry(buffer, UnitEntryPlace(entry, palette), working);
     };
-    page.storeEntry = [](const common::Bitmap& working, GameBuffer& buffer, int entry,
-                         int palette) {
-        StoreImage4Pixels(working, buffer, UnitEntryImage(entry), kSheetStride);
-        StoreBitmapPalette(working, buffer, UnitEntryPalette(entry, palette));
+    page.importEntry = [](const common::Bitmap& picture, GameBuffer& buffer, int entry, int palette,
+                          common::StpRule stp) {
+        ImportImage4Entry(picture, buffer, UnitEntryPlace(entry, palette), stp);
     };
     page.paletteFileOffset = UnitEntryPalette;
     page.setPaletteChoices = SetUnitPaletteChoices;

@@ -78,6 +78,21 @@ bool SetWldfPaletteChoices(int entry, PaletteGroup& group) {
     return true;
 }
 
+namespace {
+
+// Showing takes the additional slot for every choice on entries 63-82, "パレット1" included,
+// while import and palette files keep "パレット1" for the own palette.
+Image4Place WldfEntryPlace(int entry, int palette) {
+    return {WldfEntryImage(entry),
+            kSheetStride,
+            32,
+            48,
+            WldfEntryPalette(entry, palette, HasWldfExtraPalettes(entry)),
+            WldfFilePalette(entry, palette)};
+}
+
+}  // namespace
+
 PageDescription WldfPageDescription() {
     PageDescription page;
     page.kind = kWldfPage;
@@ -89,18 +104,12 @@ PageDescription WldfPageDescription() {
     page.paths = [](TAppliStatus& status) {
         return PagePaths{&status.WLDF.BinPath, &status.WLDF.BmpPath, &status.WLDF.PalPath};
     };
-    // Showing takes the additional slot for every choice on entries 63-82, "パレット1"
-    // included, while import and palette files keep "パレット1" for the own palette.
     page.drawEntry = [](const GameBuffer& buffer, int entry, int palette, common::Bitmap& working) {
-        DrawImage4Entry(buffer, WldfEntryImage(entry), kSheetStride,
-                        WldfEntryPalette(entry, palette, HasWldfExtraPalettes(entry)), working);
+        DrawImage4Entry(buffer, WldfEntryPlace(entry, palette), working);
     };
-    page.storeEntry = [](const common::Bitmap& working, GameBuffer& buffer, int entry,
-                         int palette) {
-        StoreImage4Pixels(working, buffer, WldfEntryImage(entry), kSheetStride);
-        if (const std::int32_t offset = WldfFilePalette(entry, palette); offset >= 0) {
-            StoreBitmapPalette(working, buffer, offset);
-        }
+    page.importEntry = [](const common::Bitmap& picture, GameBuffer& buffer, int entry, int palette,
+                          common::StpRule stp) {
+        ImportImage4Entry(picture, buffer, WldfEntryPlace(entry, palette), stp);
     };
     page.paletteFileOffset = WldfFilePalette;
     page.setPaletteChoices = SetWldfPaletteChoices;

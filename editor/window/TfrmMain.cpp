@@ -127,6 +127,8 @@ void TfrmMain::CreateActions() {
     meiFONT_ExchangeItem_ =
         make("FONT 文字コードと文字の表示順を入替(&E)", QStringLiteral("meiFONT_ExchangeItem"));
     meiFONT_ExchangeItem_->setCheckable(true);
+    meiKeepStp_ = make("STPビットを保持する", QStringLiteral("meiKeepStp"));
+    meiKeepStp_->setCheckable(true);
 
     const auto bind = [this](QAction* action, void (TfrmMain::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -169,6 +171,7 @@ void TfrmMain::CreateActions() {
     bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
     connect(meiFONT_ExchangeItem_, &QAction::triggered, this, &TfrmMain::meiFONT_ExchangeItemClick);
+    connect(meiKeepStp_, &QAction::triggered, this, &TfrmMain::meiKeepStpClick);
 }
 
 void TfrmMain::CreateMenus() {
@@ -179,6 +182,7 @@ void TfrmMain::CreateMenus() {
     QMenu* options = bar->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(meiChangeAspect_);
     options->addAction(meiFONT_ExchangeItem_);
+    options->addAction(meiKeepStp_);
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(actShowAbout_);
 }
@@ -224,6 +228,7 @@ void TfrmMain::FormCreate(const EditorPaths& paths) {
         }
         meiChangeAspect_->setChecked(editor_.Options().adjustAspect);
         meiFONT_ExchangeItem_->setChecked(editor_.Options().fontExchange);
+        meiKeepStp_->setChecked(editor_.Options().keepStp);
     });
     pgcMainChange(editor_.ActivePage());
     Guarded([this] { editor_.StartPages(); });
@@ -368,6 +373,10 @@ void TfrmMain::meiChangeAspectClick(bool checked) {
 
 void TfrmMain::meiFONT_ExchangeItemClick(bool checked) {
     Guarded([this, checked] { editor_.SetFontExchange(checked); });
+}
+
+void TfrmMain::meiKeepStpClick(bool checked) {
+    Guarded([this, checked] { editor_.SetKeepStp(checked); });
 }
 
 void TfrmMain::actUNIT_LoadBinFileExecute() {

@@ -43,6 +43,7 @@ public slots:
     void actShowAboutExecute();
     void meiChangeAspectClick(bool checked);
     void meiFONT_ExchangeItemClick(bool checked);
+    void meiKeepStpClick(bool checked);
 
     void actUNIT_LoadBinFileExecute();
     void actUNIT_SaveBinFileExecute();
@@ -112,6 +113,7 @@ private:
     QAction* actShowAbout_ = nullptr;
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
+    QAction* meiKeepStp_ = nullptr;
     TfrmAbout* about_ = nullptr;
     QIcon unchangedImage_;
     QIcon changedImage_;

@@ -125,6 +125,27 @@ TEST_F(QuindleCli, ImportOfAnExportLeavesTheFileAsItWas) {
     }
 }
 
+TEST_F(QuindleCli, ImportKeepsBit15UnlessAskedToClearIt) {
+    std::vector<std::uint8_t> chr = ReadBytes(evtChr);
+    const std::size_t palette =
+        static_cast<std::size_t>(viewer::BlockBase(1)) + viewer::kPaletteOffset + 32 * 6;
+    SetStpBits(chr, palette);
+    WriteBytes(evtChr, chr);
+    const std::string sheet = File("sheet.bmp");
+    ASSERT_EQ(Quindle({"export", evtChr, "1", sheet, "--palette", "6"}).status, 0);
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear);
+        std::vector<std::string> args = {"import",    evtChr, "1",        sheet,
+                                         "--palette", "6",    "--output", File("out.bin")};
+        if (clear) {
+            args.push_back("--clear-stp");
+        }
+        const Outcome run = Quindle(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ExpectStpClearedOnlyIf(clear, chr, ReadBytes(File("out.bin")), palette);
+    }
+}
+
 TEST_F(QuindleCli, ImportChangesTheSheetAndTheChosenPaletteOnly) {
     const auto before = ReadBytes(evtChr);
     const std::string picture = File("new.bmp");

@@ -241,6 +241,41 @@ TEST_F(VorlakeEntry, ImportChangesOnlyTheEntryAndTheAddressedPalette) {
     }
 }
 
+TEST_F(VorlakeEntry, ImportsKeepBit15UnlessAskedToClearIt) {
+    // Entry 70 (46) under パレット3, whose palette has bit 15 on three slots.
+    std::vector<std::uint8_t> game = ReadBytes(VorlakeSample("unit"));
+    const std::size_t palette = std::size_t(editor::UnitEntryPalette(70, 2));
+    SetStpBits(game, palette);
+    const std::string unit = File("game.bin");
+    WriteBytes(unit, game);
+    const std::string folder = File("all");
+    std::filesystem::create_directory(folder);
+    const std::string picture = folder + "/46.bmp";
+    ASSERT_EQ(Vorlake({"export", "unit", unit, "70", picture, "--palette", "3"}).status, 0);
+    const std::string pal = File("p.pal");
+    ASSERT_EQ(Vorlake({"palette-export", "unit", unit, "70", pal, "--palette", "3"}).status, 0);
+
+    const std::vector<std::string> commands[] = {
+        {"import", "unit", unit, "70", picture, "--palette", "3"},
+        {"import-all", "unit", unit, folder, "--palette", "3"},
+        {"palette-import", "unit", unit, "70", pal, "--palette", "3"},
+    };
+    for (const auto& command : commands) {
+        for (const bool clear : {false, true}) {
+            SCOPED_TRACE(command[0] + (clear ? " --clear-stp" : ""));
+            std::vector<std::string> args = command;
+            args.insert(args.end(), {"--output", File("out.bin")});
+            if (clear) {
+                args.push_back("--clear-stp");
+            }
+            const Outcome run = Vorlake(args);
+            ASSERT_EQ(run.status, 0) << run.err;
+            ExpectStpClearedOnlyIf(clear, game, ReadBytes(File("out.bin")), palette);
+        }
+    }
+    EXPECT_EQ(ReadBytes(unit), game);
+}
+
 TEST_F(VorlakeEntry, ReplacingInPlaceKeepsTheFilesProtection) {
     const std::string game = VorlakeSample("unit");
     const std::string picture = File("new.bmp");

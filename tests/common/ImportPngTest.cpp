@@ -8,6 +8,7 @@
 #include "common/GeneralError.h"
 #include "common/ImageFile.h"
 #include "common/ImportBitmap16.h"
+#include "common/IndexedImport.h"
 #include "common/PictureFit.h"
 #include "common/PngFile.h"
 #include "tests/common/PictureFixtures.h"
@@ -41,6 +42,26 @@ Bitmap TrueColourCopy(const Bitmap& indexed, PixelFormat format) {
 
 class ImportPngTest : public ImportTest {
 protected:
+    // The import as a page makes it: the picture the file gives, placed by the import rules
+    // into `target`, the entry's pixels with its colour table showing the entry's palette.
+    int Import(const std::string& path, Bitmap& target) {
+        const Palette shown = PaletteOf(target);
+        Bitmap picture;
+        const int result =
+            common::ImportBitmap16(ui_, path, target.Width(), target.Height(), shown, picture);
+        if (result < 0) {
+            return result;
+        }
+        const auto imported = common::ImportIndexedPicture(picture, target.Width(), target.Height(),
+                                                           shown, common::StpRule::kKeep);
+        if (!imported) {
+            ADD_FAILURE() << "the import rules refused an accepted picture";
+            return result;
+        }
+        target = imported->pixels;
+        return 0;
+    }
+
     std::string WritePng(const std::string& name, const Bitmap& bitmap) {
         return WriteFile(name, common::EncodePng(bitmap));
     }
@@ -66,7 +87,7 @@ TEST_F(ImportPngTest, IndexedPngsUsingIndices0To15AreTakenByIndex) {
         auto target = WorkingBitmap(kFixtureWidth, kFixtureHeight);
         const Palette before = PaletteOf(target);
 
-        ASSERT_EQ(common::ImportBitmap16(ui_, c.file, target), 0);
+        ASSERT_EQ(Import(c.file, target), 0);
         EXPECT_TRUE(ui_.Messages().empty());
         const Palette after = PaletteOf(target);
         for (int slot = 0; slot < 16; ++slot) {
@@ -95,7 +116,7 @@ TEST_F(ImportPngTest, ATrueColourCopyOfAnExportChangesNothing) {
         SCOPED_TRACE(static_cast<int>(format));
         const auto path = WritePng("copy.png", TrueColourCopy(entry, format));
         Bitmap target = entry;
-        ASSERT_EQ(common::ImportBitmap16(ui_, path, target), 0);
+        ASSERT_EQ(Import(path, target), 0);
         EXPECT_EQ(Snapshot(target), Snapshot(entry));
     }
 }
@@ -113,7 +134,7 @@ TEST_F(ImportPngTest, EveryOtherKindIsTakenByColourIntoThePalette) {
         }
         SCOPED_TRACE(fixture.name);
         auto target = EntryBitmap(kFixtureWidth, kFixtureHeight);
-        ASSERT_EQ(common::ImportBitmap16(ui_, file, target), 0);
+        ASSERT_EQ(Import(file, target), 0);
         const Palette palette = PaletteOf(target);
         for (int y = 0; y < kFixtureHeight; ++y) {
             for (int x = 0; x < kFixtureWidth; ++x) {
@@ -147,7 +168,7 @@ TEST_F(ImportPngTest, NewColoursFillTheSlotsNoPixelUsesInOrder) {
     const auto path = WritePng("new.png", picture);
     auto target = EntryBitmap(3, 2);
 
-    ASSERT_EQ(common::ImportBitmap16(ui_, path, target), 0);
+    ASSERT_EQ(Import(path, target), 0);
     Palette expected = distinct;
     expected[2] = Reduced(newA);
     expected[4] = Reduced(newB);
@@ -181,7 +202,7 @@ TEST_F(ImportPngTest, RefusalsAreInJapaneseAndChangeNothing) {
         ui_.ClearMessages();
         auto target = EntryBitmap(kFixtureWidth, kFixtureHeight);
         const auto before = Snapshot(target);
-        EXPECT_EQ(common::ImportBitmap16(ui_, c.file, target), c.result);
+        EXPECT_EQ(Import(c.file, target), c.result);
         ExpectOneError(c.message);
         EXPECT_EQ(Snapshot(target), before);
     }
@@ -194,7 +215,7 @@ TEST_F(ImportPngTest, ADamagedPngEndsTheActionWithAJapaneseReportNamingTheFile) 
     auto target = EntryBitmap(8, 6);
     const auto before = Snapshot(target);
     try {
-        common::ImportBitmap16(ui_, path, target);
+        Import(path, target);
         ADD_FAILURE() << "no error";
     } catch (const common::GeneralError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -211,7 +232,7 @@ TEST_F(ImportPngTest, TheContentDecidesNotTheName) {
     for (const std::string& path : {pngNamedBmp, bmpNamedPng}) {
         SCOPED_TRACE(path);
         auto target = WorkingBitmap(8, 6);
-        ASSERT_EQ(common::ImportBitmap16(ui_, path, target), 0);
+        ASSERT_EQ(Import(path, target), 0);
         EXPECT_EQ(Snapshot(target), Snapshot(source));
     }
     EXPECT_TRUE(ui_.Messages().empty());

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "common/GameBmp.h"
+#include "common/GeneralError.h"
 #include "common/ImportBitmap16.h"
+#include "common/IndexedImport.h"
 #include "common/MyIO.h"
 #include "viewer/core/EvtChrFile.h"
 
@@ -133,6 +135,9 @@ void QuindleCore::UseBattleTables(const BattleTables& tables) {
 }
 
 void QuindleCore::Button2Click() {
+    if (!SaveChanges(common::kAskBeforeOpening)) {
+        return;
+    }
     const auto path = OpenBinDialog(kChrName);
     if (!path) {
         return;
@@ -145,14 +150,17 @@ void QuindleCore::Button2Click() {
         return;
     }
     if (common::LoadFileExact(ui_, *path, buffer_.data(), size) < 0) {
+        // No file is open any more; changes were saved or declined at the question.
         status_.ChrFileLoaded = false;
         status_.ChrFilePath.clear();
+        changed_ = false;
         SetFileButtons(false);
         return;
     }
     status_.ChrFileSize = size;
     status_.ChrFileLoaded = true;
     status_.ChrFilePath = *path;
+    changed_ = false;
     UpdateBlockList();
 }
 
@@ -273,16 +281,24 @@ void QuindleCore::btnLoadBmpClick() {
     if (!path) {
         return;
     }
-    if (common::ImportBitmap16(ui_, *path, sheetBitmap_) < 0) {
+    // Every palette of the block draws the same sheet, so each pixel keeps its index.
+    std::uint8_t* base = buffer_.data() + BlockBase(block);
+    std::uint8_t* paletteBytes = base + kPaletteOffset + kPaletteBytes * palette;
+    common::ConsolePalette current{};
+    common::ReadConsolePalette(paletteBytes, kPaletteColors, current.data());
+    common::Bitmap picture;
+    if (common::ImportBitmap16(ui_, *path, kSheetWidth, kSheetHeight, current, picture) < 0) {
         return;
     }
-    std::uint8_t* base = buffer_.data() + BlockBase(block);
-    common::BitmapToImage4(sheetBitmap_, base + kSheetOffset, kSheetStride);
-    std::array<std::uint16_t, kPaletteColors> colors{};
-    if (common::BitmapToPalette(common::kDepth4Bit, sheetBitmap_, colors.data()) == 0) {
-        common::WriteConsolePalette(colors.data(), kPaletteColors,
-                                    base + kPaletteOffset + kPaletteBytes * palette);
+    const auto imported =
+        common::ImportIndexedPicture(picture, kSheetWidth, kSheetHeight, current, stpRule_);
+    if (!imported) {
+        throw common::GeneralError(
+            "internal error: a picture the import refused reached the sheet");
     }
+    common::BitmapToImage4(imported->pixels, base + kSheetOffset, kSheetStride);
+    common::WriteConsolePalette(imported->palette.data(), kPaletteColors, paletteBytes);
+    changed_ = true;
     cboBlock_NumChange(block);
 }
 
@@ -302,9 +318,30 @@ void QuindleCore::btnSaveBinClick() {
     if (!controls_.btnSaveBinEnabled || status_.ChrFilePath.empty()) {
         return;
     }
+    SaveChrFile(common::kWriteSilently);
+}
+
+bool QuindleCore::CloseQuery() {
+    return SaveChanges(common::kAskOnClosing);
+}
+
+bool QuindleCore::SaveChanges(int saveMode) {
+    if (!changed_) {
+        return true;
+    }
+    // The answer No keeps the changes marked: a cancelled open dialog leaves them in the buffer.
+    const int result = SaveChrFile(saveMode);
+    return result == 0 || result == 1;
+}
+
+int QuindleCore::SaveChrFile(int saveMode) {
     // The file keeps its length: only the bytes that were read go back, never the buffer's tail.
-    common::SaveFileWithPrompt(ui_, common::kWriteSilently, status_.ChrFilePath, buffer_.data(),
-                               status_.ChrFileSize);
+    const int result = common::SaveFileWithPrompt(ui_, saveMode, status_.ChrFilePath,
+                                                  buffer_.data(), status_.ChrFileSize);
+    if (result == 0) {
+        changed_ = false;
+    }
+    return result;
 }
 
 }  // namespace viewer

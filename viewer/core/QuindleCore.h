@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/IndexedImport.h"
 #include "common/UserInteraction.h"
 #include "viewer/core/AppliStatus.h"
 #include "viewer/core/GameShp.h"
@@ -46,6 +47,13 @@ public:
     void btnLoadBmpClick();
     void btnSaveBmpClick();
     void btnSaveBinClick();
+    // Offers to save the changed sheets and palettes before the window closes: the file name +
+    // " への変更を保存しますか？", Yes/No/Cancel. False keeps the window open.
+    bool CloseQuery();
+    // A sheet or a palette changed since the file was opened or saved.
+    bool Changed() const { return changed_; }
+    // Palettes written from pictures keep each slot's bit 15 (STP), or have it cleared.
+    void SetStpRule(common::StpRule rule) { stpRule_ = rule; }
     // Tables that come from elsewhere than the BATTLE.BIN dialog, taken as if that file had been
     // read: the command-line tool works on sheets without one, whose shapes then draw nothing.
     void UseBattleTables(const BattleTables& tables);
@@ -65,6 +73,11 @@ private:
     void SetFileButtons(bool enabled);
     // The loaded file's bytes: the records of the shapes may point anywhere inside it, never past.
     std::span<const std::uint8_t> LoadedFile() const;
+    // True when there is nothing to save or the question was answered Yes (and the file
+    // written) or No.
+    bool SaveChanges(int saveMode);
+    // SaveFileWithPrompt on the open file; a written file has no changes left.
+    int SaveChrFile(int saveMode);
 
     common::UserInteraction& ui_;
     TAppliStatus status_;
@@ -74,6 +87,8 @@ private:
     common::Bitmap sheetBitmap_;
     common::Bitmap viewBitmap_;
     common::Bitmap clipBitmap_;
+    bool changed_ = false;
+    common::StpRule stpRule_ = common::StpRule::kKeep;
 };
 
 }  // namespace viewer

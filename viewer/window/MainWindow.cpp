@@ -1,5 +1,6 @@
 #include "viewer/window/MainWindow.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -93,7 +94,8 @@ TfrmMain::TfrmMain(common::UserInteraction& ui, QWidget* parent)
       ui_(ui),
       core_(ui) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Quindle"));
+    // The title marks unsaved changes with an asterisk after the name.
+    setWindowTitle(QStringLiteral("Quindle[*]"));
     setFont(common::JapaneseWindowFont());
     setFixedSize(kClientWidth, kClientHeight);
     move(kLeft, kTop);
@@ -158,7 +160,23 @@ void TfrmMain::Dispatch(const std::function<void()>& handler) {
     }
 }
 
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    try {
+        mayClose = core_.CloseQuery();
+    } catch (const std::exception& error) {
+        ui_.ShowGeneralError(error.what());
+    }
+    MirrorControls();
+    if (mayClose) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
 void TfrmMain::MirrorControls() {
+    setWindowModified(core_.Changed());
     const ViewerControls& controls = core_.Controls();
     MirrorList(cboBlock_Num, controls.cboBlock_Num);
     MirrorList(cboPal_Num, controls.cboPal_Num);

@@ -6,6 +6,7 @@
 #include "common/UserInteraction.h"
 #include "viewer/core/QuindleCore.h"
 
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -22,6 +23,10 @@ public:
     explicit TfrmMain(common::UserInteraction& ui, QWidget* parent = nullptr);
 
     QuindleCore& Core() { return core_; }
+
+protected:
+    // Offers to save the changed file; Cancel keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();

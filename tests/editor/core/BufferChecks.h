@@ -20,6 +20,12 @@ inline void PutWord(std::vector<std::uint8_t>& bytes, std::size_t offset, std::u
     bytes[offset + 1] = static_cast<std::uint8_t>(word >> 8);
 }
 
+// A colour as an import writes it over the word at `offset`: that slot's bit 15 (STP) stays.
+inline std::uint16_t WithStpAt(std::uint16_t color, const std::vector<std::uint8_t>& bytes,
+                               std::size_t offset) {
+    return static_cast<std::uint16_t>(color | (WordAt(bytes, offset) & 0x8000));
+}
+
 inline common::RgbQuad RgbOf(std::uint16_t consoleColor) {
     common::RgbQuad quad{};
     common::ConsoleColorToRgb(consoleColor, quad.red, quad.green, quad.blue);

@@ -25,9 +25,8 @@ editor::Editor::PageDescriptions EditablePages() {
         page.drawEntry = [](const editor::GameBuffer&, int, int, common::Bitmap& working) {
             editor::SizeWorkingBitmap(working, 10, 14);
         };
-        page.storeEntry = [](const common::Bitmap&, editor::GameBuffer& buffer, int, int) {
-            buffer[0] ^= 0xFF;
-        };
+        page.importEntry = [](const common::Bitmap&, editor::GameBuffer& buffer, int, int,
+                              common::StpRule) { buffer[0] ^= 0xFF; };
     }
     return pages;
 }
@@ -99,9 +98,11 @@ TEST_F(CloseQuery, YesSavesAndNoDeclinesInTabOrder) {
               (std::vector<std::string>{
                   "UNIT.BIN への変更を保存しますか？", "WLDFACE.BIN への変更を保存しますか？",
                   "EVTFACE.BIN への変更を保存しますか？", "FONT.BIN への変更を保存しますか？"}));
-    for (int kind = 0; kind < editor::kPageCount; ++kind) {
-        EXPECT_EQ(StateOf(kind), PageState::kUnchanged) << kind;
-    }
+    // The pages answered No keep their changes unsaved; the window closes all the same.
+    EXPECT_EQ(StateOf(editor::kUnitPage), PageState::kChanged);
+    EXPECT_EQ(StateOf(editor::kWldfPage), PageState::kUnchanged);
+    EXPECT_EQ(StateOf(editor::kEvtfPage), PageState::kChanged);
+    EXPECT_EQ(StateOf(editor::kFontPage), PageState::kUnchanged);
     EXPECT_EQ(ReadBytes(paths[0]), files[0]);
     EXPECT_EQ(ReadBytes(paths[1]), editor.GetPage(editor::kWldfPage).Buffer());
     EXPECT_NE(ReadBytes(paths[1]), files[1]);
@@ -109,7 +110,7 @@ TEST_F(CloseQuery, YesSavesAndNoDeclinesInTabOrder) {
     EXPECT_EQ(ReadBytes(paths[3]), editor.GetPage(editor::kFontPage).Buffer());
 }
 
-TEST_F(CloseQuery, APageAnsweredNoStaysUnchangedWhenALaterPageCancels) {
+TEST_F(CloseQuery, APageAnsweredNoStaysChangedWhenALaterPageCancels) {
     Change(editor::kUnitPage);
     Change(editor::kEvtfPage);
     Change(editor::kFontPage);
@@ -117,16 +118,19 @@ TEST_F(CloseQuery, APageAnsweredNoStaysUnchangedWhenALaterPageCancels) {
     ui.QueueAnswer(common::kIdCancel);
     EXPECT_FALSE(editor.CloseQuery());
     EXPECT_EQ(Questions().size(), 2u);
-    EXPECT_EQ(StateOf(editor::kUnitPage), PageState::kUnchanged);
+    EXPECT_EQ(StateOf(editor::kUnitPage), PageState::kChanged);
     EXPECT_EQ(StateOf(editor::kEvtfPage), PageState::kChanged);
     EXPECT_EQ(StateOf(editor::kFontPage), PageState::kChanged);
+    EXPECT_EQ(ReadBytes(paths[0]), files[0]);
 
-    // Asked again, only the pages still changed are asked about.
+    // The next close asks about every changed page again, the one answered No included.
     ui.ClearMessages();
     ui.QueueAnswer(common::kIdNo);
     ui.QueueAnswer(common::kIdNo);
+    ui.QueueAnswer(common::kIdNo);
     EXPECT_TRUE(editor.CloseQuery());
-    EXPECT_EQ(Questions(), (std::vector<std::string>{"EVTFACE.BIN への変更を保存しますか？",
+    EXPECT_EQ(Questions(), (std::vector<std::string>{"UNIT.BIN への変更を保存しますか？",
+                                                     "EVTFACE.BIN への変更を保存しますか？",
                                                      "FONT.BIN への変更を保存しますか？"}));
 }
 

@@ -107,7 +107,8 @@ TEST_F(EvtfFlow, ImportsChangeOnlyTheFaceAndItsPaletteAndTheBlockTailsSurvive) {
         }
     }
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(WordAt(Evtf().Buffer(), palette.start + 2 * std::size_t(i)), TestColor(i));
+        const std::size_t slot = palette.start + 2 * std::size_t(i);
+        EXPECT_EQ(WordAt(Evtf().Buffer(), slot), WithStpAt(TestColor(i), evtf, slot));
     }
 
     // Every face imported, saved, imported again and saved again: the tails stay as read.
@@ -141,7 +142,7 @@ TEST_F(EvtfFlow, ATooShortPictureIsRefusedWithNothingChanged) {
     EXPECT_EQ(editor.Status().EVTF.BmpPath, "");
 }
 
-TEST_F(EvtfFlow, ExportThenImportKeepsThePixelsAndClearsOnlyBit15OfThePalette) {
+TEST_F(EvtfFlow, ExportThenImportChangesNoByteUnlessStpIsToBeCleared) {
     // Face 12 gets 16 distinct colours, some with bit 15 set.
     std::vector<std::uint8_t> bytes = evtf;
     for (int i = 0; i < 16; ++i) {
@@ -169,6 +170,11 @@ TEST_F(EvtfFlow, ExportThenImportKeepsThePixelsAndClearsOnlyBit15OfThePalette) {
 
     Import(editor::kEvtfPage, out);
     EXPECT_EQ(Evtf().State(), PageState::kChanged);
+    EXPECT_EQ(Evtf().Buffer(), bytes);
+
+    // With "STPビットを保持する" off the old rule comes back: bit 15 cleared, nothing else.
+    editor.SetKeepStp(false);
+    Import(editor::kEvtfPage, out);
     const std::size_t palette = std::size_t(EvtfEntryPalette(12));
     for (const std::size_t offset : ChangedOffsets(bytes, Evtf().Buffer())) {
         ASSERT_TRUE(Runs({palette, 32}).Contains(offset)) << "byte " << offset;

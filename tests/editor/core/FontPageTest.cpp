@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,52 @@ TEST_F(FontFlow, ImportChangesOnlyTheGlyphsRecordAndFoldsHighIndices) {
         EXPECT_EQ(Font().Shown().PixelColor(1, 0), 0xFFFFFFu);
     }
     EXPECT_EQ(Font().State(), PageState::kChanged);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(FontFlow, GlyphPixelsGoByIndexThenByShade) {
+    ASSERT_TRUE(Open(editor::kFontPage, fontPath));
+    Font().ChooseEntry(42);
+    const auto shades = editor::FontPalette();
+    struct Case {
+        const char* name;
+        std::array<int, 4> indices;  // the picture's index of shades 0-3
+        bool shadeColors;            // those entries show the four shades, else test colours
+    };
+    const Case cases[] = {
+        // Indices 0-3 stand whatever colours the picture gives them.
+        {"indices 0-3", {0, 1, 2, 3}, false},
+        // A paint program moved the four shades: each pixel keeps its shade, not its index's
+        // low two bits (which would give 3, 2, 0, 1).
+        {"shades moved", {7, 10, 4, 13}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::Bitmap bitmap = TestPicture(10, 14);
+        for (int shade = 0; shade < 4; ++shade) {
+            if (c.shadeColors) {
+                const common::RgbQuad entry = RgbOf(shades[static_cast<std::size_t>(shade)]);
+                bitmap.SetColorTable(c.indices[static_cast<std::size_t>(shade)], 1, &entry);
+            }
+        }
+        for (int y = 0; y < 14; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                bitmap.SetPixelValue(
+                    x, y, std::uint32_t(c.indices[static_cast<std::size_t>((x + y) % 4)]));
+            }
+        }
+        const std::string picture = dir.File("glyph.bmp");
+        WriteBytes(picture, common::EncodeBmp(bitmap));
+        Import(editor::kFontPage, picture);
+
+        common::Bitmap decoded(common::PixelFormat::k4Bit, 10, 14);
+        ASSERT_EQ(editor::FontGlyphToBitmap(Font().Buffer().data() + 42 * 35, decoded), 0);
+        for (int y = 0; y < 14; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                ASSERT_EQ(int(decoded.PixelValue(x, y)), (x + y) % 4) << x << "," << y;
+            }
+        }
+    }
     EXPECT_TRUE(ui.Messages().empty());
 }
 

@@ -40,7 +40,7 @@ std::string FileText(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-TEST(Settings, FirstRunWritesTheTwentyFourKeysInTableOrder) {
+TEST(Settings, FirstRunWritesEveryKeyInTableOrder) {
     TempDir dir;
     ScriptedInteraction ui;
     Editor editor(ui);
@@ -59,6 +59,7 @@ TEST(Settings, FirstRunWritesTheTwentyFourKeysInTableOrder) {
         {"CONTROL", "ADJUST_ASPECT"},
         {"CONTROL", "FONT_EXCHANGE_ITEM"},
         {"CONTROL", "PALETTE_INDEX"},
+        {"CONTROL", "KEEP_STP"},
         {"USER_DATA_UNIT", "BIN_PATH"},
         {"USER_DATA_UNIT", "BMP_PATH"},
         {"USER_DATA_WLDF", "BIN_PATH"},
@@ -79,11 +80,13 @@ TEST(Settings, FirstRunWritesTheTwentyFourKeysInTableOrder) {
     EXPECT_EQ(KeysInOrder(text), expected);
 
     // The defaults of a first run.
-    EXPECT_NE(text.find("[WINDOW]\nMAIN_TOP=0\nMAIN_LEFT=0\nMAIN_RIGHT=528\nMAIN_BOTTOM=320\n"
-                        "MAIN_WSTATE=0\n\n[CONTROL]\nACTIVE_PAGE=0\nADJUST_ASPECT=0\n"
-                        "FONT_EXCHANGE_ITEM=0\nPALETTE_INDEX=1\n\n[USER_DATA_UNIT]\nBIN_PATH=\n"
-                        "BMP_PATH=\n\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "[WINDOW]\nMAIN_TOP=0\nMAIN_LEFT=0\nMAIN_RIGHT=528\nMAIN_BOTTOM=320\n"
+            "MAIN_WSTATE=0\n\n[CONTROL]\nACTIVE_PAGE=0\nADJUST_ASPECT=0\n"
+            "FONT_EXCHANGE_ITEM=0\nPALETTE_INDEX=1\nKEEP_STP=1\n\n[USER_DATA_UNIT]\nBIN_PATH=\n"
+            "BMP_PATH=\n\n"),
+        std::string::npos)
         << text;
     EXPECT_TRUE(ui.Messages().empty());
 }
@@ -158,6 +161,32 @@ TEST(Settings, UnknownSectionsAndKeysSurviveTheRewrite) {
     EXPECT_NE(text.find("[WINDOW]\nMAIN_TOP=40\nEXTRA=kept\nMAIN_LEFT=0\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find("PALETTE_INDEX=2\n"), std::string::npos);
+}
+
+TEST(Settings, KeepStpIsOnUnlessTheFileSaysOff) {
+    struct Case {
+        const char* control;
+        bool keepStp;
+    };
+    for (const Case c : {Case{"", true}, Case{"KEEP_STP=0\n", false}, Case{"KEEP_STP=1\n", true},
+                         Case{"KEEP_STP=no\n", true}}) {
+        SCOPED_TRACE(c.control);
+        TempDir dir;
+        const std::string ini = dir.File("Vorlake.ini");
+        const std::string text = std::string("[CONTROL]\n") + c.control;
+        testing_support::WriteBytes(ini, {text.begin(), text.end()});
+        ScriptedInteraction ui;
+        Editor editor(ui);
+        editor.LoadSettings(ini, "");
+        EXPECT_EQ(editor.Options().keepStp, c.keepStp);
+
+        // The menu's choice is what the next run reads.
+        editor.SetKeepStp(!c.keepStp);
+        ASSERT_TRUE(editor.SaveSettings(WindowPlacement{}));
+        Editor next(ui);
+        next.LoadSettings(ini, "");
+        EXPECT_EQ(next.Options().keepStp, !c.keepStp);
+    }
 }
 
 TEST(Settings, ActivePageOutsideTheFourPagesLeavesNoPageActive) {

@@ -53,6 +53,24 @@ inline common::Bitmap TestPicture(int width, int height) {
     return bitmap;
 }
 
+// Gives the 16-colour palette at `offset` what the game's palettes have and an import must keep:
+// transparent black in slot 0 and opaque black (bit 15) in slot 5, the colour of slot 9 again in
+// slot 12 with bit 15, and bit 15 on slot 3.
+inline void MakeGameLikePalette(std::vector<std::uint8_t>& bytes, std::size_t offset) {
+    const auto put = [&](int slot, std::uint16_t word) {
+        bytes[offset + 2 * std::size_t(slot)] = static_cast<std::uint8_t>(word);
+        bytes[offset + 2 * std::size_t(slot) + 1] = static_cast<std::uint8_t>(word >> 8);
+    };
+    const auto word = [&](int slot) {
+        return static_cast<std::uint16_t>(bytes[offset + 2 * std::size_t(slot)] |
+                                          bytes[offset + 2 * std::size_t(slot) + 1] << 8);
+    };
+    put(0, 0x0000);
+    put(5, 0x8000);
+    put(12, static_cast<std::uint16_t>(word(9) | 0x8000));
+    put(3, static_cast<std::uint16_t>(word(3) | 0x8000));
+}
+
 inline void WriteTestBmp(const std::string& path, int width, int height) {
     testing_support::WriteBytes(path, common::EncodeBmp(TestPicture(width, height)));
 }

@@ -7,6 +7,7 @@
 #include "common/ImageFile.h"
 #include "common/UserInteraction.h"
 #include "editor/core/UnitPage.h"
+#include "tests/editor/core/BufferChecks.h"
 #include "tests/editor/core/EditorFixture.h"
 
 namespace editor_test {
@@ -17,10 +18,6 @@ using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
 constexpr int kSheetStride = 128;
-
-std::uint16_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
-}
 
 // The game's nibble of pixel x, y of an entry whose image starts at `offset`.
 int GamePixel(const std::vector<std::uint8_t>& bytes, std::size_t offset, int x, int y) {
@@ -118,8 +115,8 @@ TEST_F(UnitFlow, AWrongSizeLeavesThePageAsItWas) {
     EXPECT_EQ(Unit().SelectedEntry(), 70);
     EXPECT_EQ(Unit().Palettes().selected, 2);
     EXPECT_EQ(Unit().ShownRevision(), shownRevision);
-    // The answer No marked the page unchanged before the dialog.
-    EXPECT_EQ(Unit().State(), PageState::kUnchanged);
+    // The answer No leaves the edit marked: the file on disk still lacks it.
+    EXPECT_EQ(Unit().State(), PageState::kChanged);
 }
 
 TEST_F(UnitFlow, ImportIntoEntry70ChangesOnlyItsRectangleAndPaletteAndSaveWritesItAll) {
@@ -157,7 +154,8 @@ TEST_F(UnitFlow, ImportIntoEntry70ChangesOnlyItsRectangleAndPaletteAndSaveWrites
         }
     }
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(WordAt(buffer, palette + 2 * static_cast<std::size_t>(i)), TestColor(i));
+        const std::size_t slot = palette + 2 * static_cast<std::size_t>(i);
+        EXPECT_EQ(WordAt(buffer, slot), WithStpAt(TestColor(i), original, slot));
     }
     // The entry is drawn again from the buffer.
     EXPECT_EQ(static_cast<int>(Unit().Shown().PixelValue(5, 7)), TestPixel(5, 7));
@@ -206,7 +204,7 @@ TEST_F(UnitFlow, ADamagedPictureEndsTheImportWithNothingChanged) {
     EXPECT_EQ(editor.Status().UNIT.BmpPath, "");
 }
 
-TEST_F(UnitFlow, NoToTheSaveQuestionThenCancellingKeepsTheEditAsUnchanged) {
+TEST_F(UnitFlow, NoToTheSaveQuestionThenCancellingKeepsTheEditUnsaved) {
     ASSERT_TRUE(Open(editor::kUnitPage, unitPath));
     const std::string bmp = dir.File("face.bmp");
     WriteTestBmp(bmp, 24, 40);
@@ -223,12 +221,24 @@ TEST_F(UnitFlow, NoToTheSaveQuestionThenCancellingKeepsTheEditAsUnchanged) {
     EXPECT_EQ(ui.Messages().back().kind, common::kSaveQuestion);
     EXPECT_EQ(Unit().State(), PageState::kChanged);
 
-    // No, then the dialog cancelled.
+    // No, then the dialog cancelled: the edit is still unsaved, so the next open and the
+    // close ask again.
     ui.QueueAnswer(common::kIdNo);
     EXPECT_FALSE(editor.OpenGameFile(editor::kUnitPage));
     EXPECT_EQ(ui.OpenRequests().size(), dialogs + 1);
-    EXPECT_EQ(Unit().State(), PageState::kUnchanged);
+    EXPECT_EQ(Unit().State(), PageState::kChanged);
     EXPECT_EQ(Unit().Buffer(), edited);
+    EXPECT_EQ(ReadBytes(unitPath), original);
+    ui.QueueAnswer(common::kIdCancel);
+    EXPECT_FALSE(editor.CloseQuery());
+    EXPECT_EQ(ui.Messages().back().text, "UNIT.BIN への変更を保存しますか？");
+
+    // No, then another file opened: the page holds that file, unchanged.
+    const std::string second = dir.File("OTHER.BIN");
+    WriteBytes(second, PatternedBytes(65536, 9));
+    ui.QueueAnswer(common::kIdNo);
+    ASSERT_TRUE(Open(editor::kUnitPage, second));
+    EXPECT_EQ(Unit().State(), PageState::kUnchanged);
     EXPECT_EQ(ReadBytes(unitPath), original);
 }
 
@@ -357,9 +367,11 @@ TEST_F(UnitFlow, PaletteFilesLoadIntoAndSaveFromTheSelectedPalette) {
             ASSERT_EQ(buffer[i], original[i]) << "byte " << i;
         }
     }
+    // The file's colours; each slot keeps its own bit 15.
     for (std::size_t i = 0; i < 16; ++i) {
         EXPECT_EQ(WordAt(buffer, 61440 + 2 * i),
-                  WordAt(original, editor::UnitEntryPalette(70, 2) + 2 * i) & 0x7FFF);
+                  WithStpAt(WordAt(original, editor::UnitEntryPalette(70, 2) + 2 * i) & 0x7FFF,
+                            original, 61440 + 2 * i));
     }
 }
 

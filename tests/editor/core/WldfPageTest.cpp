@@ -134,7 +134,8 @@ protected:
             }
         }
         for (int i = 0; i < 16; ++i) {
-            EXPECT_EQ(WordAt(Wldf().Buffer(), palette + 2 * std::size_t(i)), TestColor(i));
+            const std::size_t slot = palette + 2 * std::size_t(i);
+            EXPECT_EQ(WordAt(Wldf().Buffer(), slot), WithStpAt(TestColor(i), wldf, slot));
         }
     }
 
@@ -247,7 +248,8 @@ TEST_F(WldfFlow, PaletteFilesFollowTheImportRule) {
         ASSERT_TRUE(Runs({64960, 32}).Contains(offset)) << "byte " << offset;
     }
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(WordAt(Wldf().Buffer(), 64960 + 2 * std::size_t(i)), saved[i]);
+        const std::size_t slot = 64960 + 2 * std::size_t(i);
+        EXPECT_EQ(WordAt(Wldf().Buffer(), slot), WithStpAt(saved[i], wldf, slot));
     }
     EXPECT_TRUE(ShowsPalette(Wldf().Shown(), Wldf().Buffer(), 64960));
     EXPECT_EQ(Wldf().Palettes().selected, 2);

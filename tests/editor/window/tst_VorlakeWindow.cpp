@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -231,6 +232,68 @@ private slots:
         ui_->QueueAnswer(common::kIdNo);
         QVERIFY(window_->close());
         QVERIFY(ReadBytes(unit) == editor_test::SyntheticUnitBin());
+    }
+
+    void aPageAnsweredNoKeepsItsMarkWhenALaterPageCancelsTheClose() {
+        const std::string unit = dir_->File("UNIT.BIN");
+        const std::string evtf = dir_->File("EVTFACE.BIN");
+        WriteBytes(unit, editor_test::SyntheticUnitBin());
+        WriteBytes(evtf, editor_test::PatternedBytes(65536, 3));
+        Start();
+        const std::string bmp = dir_->File("face.bmp");
+        editor_test::WriteTestBmp(bmp, 32, 48);
+        QueueOpen(unit);
+        Trigger("actUNIT_LoadBinFile");
+        QueueOpen(bmp);
+        Trigger("actUNIT_LoadBmpFile");
+        QueueOpen(evtf);
+        Trigger("actEVTF_LoadBinFile");
+        QueueOpen(bmp);
+        Trigger("actEVTF_LoadBmpFile");
+
+        ui_->QueueAnswer(common::kIdNo);      // UNIT.BIN
+        ui_->QueueAnswer(common::kIdCancel);  // EVTFACE.BIN
+        QVERIFY(!window_->close());
+        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(TabImage(*window_, 2), editor::DocumentSymbol(true).toImage());
+
+        // The next close asks about UNIT.BIN again.
+        ui_->ClearMessages();
+        ui_->QueueAnswer(common::kIdNo);
+        ui_->QueueAnswer(common::kIdNo);
+        QVERIFY(window_->close());
+        QCOMPARE(ui_->Messages().size(), std::size_t{2});
+        QCOMPARE(ui_->Messages()[0].text, std::string("UNIT.BIN への変更を保存しますか？"));
+        QVERIFY(ReadBytes(unit) == editor_test::SyntheticUnitBin());
+    }
+
+    void keepingStpIsAnOptionCheckedByDefaultAndRemembered() {
+        Start();
+        auto* keep = Child<QAction>("meiKeepStp");
+        QCOMPARE(keep->text(), QStringLiteral("STPビットを保持する"));
+        QVERIFY(keep->isCheckable());
+        QVERIFY(keep->isChecked());
+        QVERIFY(window_->Core().Options().keepStp);
+        const QMenu* options = nullptr;
+        for (const QAction* menu : window_->menuBar()->actions()) {
+            if (menu->text() == QStringLiteral("オプション(&O)")) {
+                options = menu->menu();
+            }
+        }
+        QVERIFY(options);
+        QVERIFY(MenuTexts(options).contains(QStringLiteral("STPビットを保持する")));
+
+        keep->trigger();
+        QVERIFY(!keep->isChecked());
+        QVERIFY(!window_->Core().Options().keepStp);
+        QVERIFY(window_->close());
+        common::IniFile settings;
+        QVERIFY(settings.LoadFromFile(Paths().iniFileName));
+        QCOMPARE(settings.ReadInteger("CONTROL", "KEEP_STP", 9), 0);
+
+        Start();
+        QVERIFY(!Child<QAction>("meiKeepStp")->isChecked());
+        QVERIFY(!window_->Core().Options().keepStp);
     }
 
     void fileMenuFollowsThePage() {

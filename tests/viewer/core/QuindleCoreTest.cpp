@@ -377,6 +377,186 @@ TEST_F(QuindleCoreTest, SaveKeepsTheFileLength) {
     EXPECT_EQ(ReadBytes(shortPath).size(), 30720u);
 }
 
+// Block 1 with game-like palettes: slot 5 of every palette opaque black (0x8000) beside the
+// transparent slot 0, slots 9 and 12 of palette 7 one colour, bit 15 on slot 3.
+std::vector<std::uint8_t> GameLikeEvtChr() {
+    std::vector<std::uint8_t> bytes = MakeEvtChrBin(2);
+    for (int p = 0; p < viewer::kPaletteCount; ++p) {
+        const std::size_t palette =
+            std::size_t(viewer::kBlockSize) + viewer::kPaletteOffset + 32 * std::size_t(p);
+        PutU16(bytes, palette + 2 * 5, 0x8000);
+        PutU16(bytes, palette + 2 * 3, static_cast<std::uint16_t>(PaletteColor(p, 3) | 0x8000));
+    }
+    const std::size_t palette7 = std::size_t(viewer::kBlockSize) + viewer::kPaletteOffset + 7 * 32;
+    PutU16(bytes, palette7 + 2 * 12, PaletteColor(7, 9));
+    return bytes;
+}
+
+class QuindleRoundTrip : public QuindleCoreTest {
+protected:
+    void SetUp() override {
+        original_ = GameLikeEvtChr();
+        chrPath_ = Write("EVTCHR.BIN", original_);
+        OpenBattle(Write("BATTLE.BIN", MakeBattleBin()));
+        OpenChr(chrPath_);
+        core_.cboBlock_NumChange(1);
+    }
+
+    common::Bitmap Export(int palette) {
+        core_.cboPal_NumChange(palette);
+        const std::string bmp = dir_.File("sheet.bmp");
+        ui_.QueueSaveChoice(common::FileChoice{bmp, 1});
+        core_.btnSaveBmpClick();
+        common::Picture read;
+        EXPECT_TRUE(common::LoadImageFile(bmp, read).ok());
+        return read.bitmap;
+    }
+
+    void Import(const common::Bitmap& picture) {
+        const std::string path = dir_.File("edited.bmp");
+        WriteBytes(path, common::EncodeBmp(picture));
+        ui_.QueueOpenChoice(common::FileChoice{path, 1});
+        core_.btnLoadBmpClick();
+    }
+
+    std::vector<std::uint8_t> Buffer() const {
+        return {core_.Buffer().begin(), core_.Buffer().begin() + std::ptrdiff_t(original_.size())};
+    }
+
+    std::vector<std::uint8_t> original_;
+};
+
+TEST_F(QuindleRoundTrip, ExportThenImportChangesNoByteUnderEveryPalette) {
+    for (int palette = 0; palette < viewer::kPaletteCount; ++palette) {
+        SCOPED_TRACE(palette);
+        Import(Export(palette));
+        ASSERT_EQ(Buffer(), original_);
+    }
+    EXPECT_TRUE(ui_.Messages().empty());
+}
+
+TEST_F(QuindleRoundTrip, AReorderedColourTableKeepsThePalettesOrder) {
+    // A paint program moved every colour one entry up and the pixels with it.
+    const common::Bitmap exported = Export(7);
+    common::Bitmap reordered = exported;
+    for (int i = 0; i < 16; ++i) {
+        common::RgbQuad entry;
+        exported.GetColorTable(i, 1, &entry);
+        reordered.SetColorTable((i + 1) % 16, 1, &entry);
+    }
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            reordered.SetPixelValue(x, y, (exported.PixelValue(x, y) + 1) % 16);
+        }
+    }
+    Import(reordered);
+
+    // Every palette stays as it was; each pixel is back in its slot, except that the picture no
+    // longer tells apart the slots of one colour: those pixels take the lowest (opaque black 5
+    // goes to 0, slot 12 to slot 9).
+    const auto after = Buffer();
+    const std::size_t sheet = std::size_t(viewer::kBlockSize) + viewer::kSheetOffset;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i < sheet || i >= sheet + 25600) {
+            ASSERT_EQ(after[i], original_[i]) << "byte " << i;
+        }
+    }
+    const auto pixel = [&](const std::vector<std::uint8_t>& bytes, int x, int y) {
+        const std::uint8_t byte = bytes[sheet + 128 * std::size_t(y) + std::size_t(x / 2)];
+        return x % 2 == 0 ? byte & 0x0F : byte >> 4;
+    };
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const int before = pixel(original_, x, y);
+            const int expected = before == 5 ? 0 : before == 12 ? 9 : before;
+            ASSERT_EQ(pixel(after, x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(QuindleRoundTrip, ClearingStpGivesBackTheOldRule) {
+    core_.SetStpRule(common::StpRule::kClear);
+    Import(Export(4));
+    const std::size_t palette4 = std::size_t(viewer::kBlockSize) + viewer::kPaletteOffset + 4 * 32;
+    const auto after = Buffer();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i < palette4 || i >= palette4 + 32) {
+            ASSERT_EQ(after[i], original_[i]) << "byte " << i;
+        }
+    }
+    std::uint16_t colors[16];
+    common::ReadConsolePalette(after.data() + palette4, 16, colors);
+    for (int i = 0; i < 16; ++i) {
+        std::uint16_t before;
+        common::ReadConsolePalette(original_.data() + palette4 + 2 * std::size_t(i), 1, &before);
+        EXPECT_EQ(colors[i], before & 0x7FFF) << i;
+    }
+}
+
+// The close question, after an import into block 1.
+TEST_F(QuindleRoundTrip, ClosingAsksAboutChangesSinceTheOpenOrTheSave) {
+    EXPECT_FALSE(core_.Changed());
+    EXPECT_TRUE(core_.CloseQuery());
+    EXPECT_TRUE(ui_.Messages().empty());
+
+    ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
+    core_.btnLoadBmpClick();
+    ASSERT_TRUE(core_.Changed());
+    const auto edited = Buffer();
+
+    struct Case {
+        int answer;
+        bool closes;
+        bool written;
+    };
+    for (const Case c : {Case{common::kIdCancel, false, false}, Case{common::kIdNo, true, false},
+                         Case{common::kIdYes, true, true}}) {
+        SCOPED_TRACE(c.answer);
+        ui_.ClearMessages();
+        ui_.QueueAnswer(c.answer);
+        EXPECT_EQ(core_.CloseQuery(), c.closes);
+        ASSERT_EQ(ui_.Messages().size(), 1u);
+        EXPECT_EQ(ui_.Messages()[0].text, "EVTCHR.BIN への変更を保存しますか？");
+        EXPECT_EQ(ui_.Messages()[0].kind, common::kSaveQuestion);
+        EXPECT_EQ(ReadBytes(chrPath_), c.written ? edited : original_);
+        EXPECT_EQ(core_.Changed(), !c.written);
+    }
+    // Saved: nothing more to ask.
+    ui_.ClearMessages();
+    EXPECT_TRUE(core_.CloseQuery());
+    EXPECT_TRUE(ui_.Messages().empty());
+}
+
+TEST_F(QuindleRoundTrip, OpeningAnotherFileAsksFirstAndACancelledDialogKeepsTheChanges) {
+    ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
+    core_.btnLoadBmpClick();
+    const auto edited = Buffer();
+
+    // No, then the open dialog cancelled: still changed, and the close asks.
+    ui_.QueueAnswer(common::kIdNo);
+    ui_.QueueOpenChoice(std::nullopt);
+    core_.Button2Click();
+    EXPECT_EQ(ui_.Messages().back().text, "EVTCHR.BIN への変更を保存しますか？");
+    EXPECT_TRUE(core_.Changed());
+    EXPECT_EQ(Buffer(), edited);
+    EXPECT_EQ(ReadBytes(chrPath_), original_);
+
+    // The button's save writes the file and clears the mark.
+    core_.btnSaveBinClick();
+    EXPECT_FALSE(core_.Changed());
+    EXPECT_EQ(ReadBytes(chrPath_), edited);
+
+    // A new import, then another file opened after No: that file, unchanged.
+    ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
+    core_.cboPal_NumChange(9);
+    core_.btnLoadBmpClick();
+    ASSERT_TRUE(core_.Changed());
+    ui_.QueueAnswer(common::kIdNo);
+    OpenChr(Write("OTHER.BIN", MakeEvtChrBin(1)));
+    EXPECT_FALSE(core_.Changed());
+    EXPECT_EQ(core_.Status().ChrFileSize, 30720);
+}
+
 TEST_F(QuindleCoreTest, ShapeRecordsOutsideTheFileGiveAnEmptyClip) {
     auto bytes = MakeBlock(0, SampleShapes());
     PutI32(bytes, viewer::kShapeTableOffset + 4, 30720 - 1440 - 2);  // D3 runs past the end

@@ -64,7 +64,9 @@ private slots:
         viewer::TfrmMain window(ui);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.windowTitle(), QStringLiteral("Quindle"));
+        // "[*]" is where the title shows the asterisk of unsaved changes.
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quindle[*]"));
+        QVERIFY(!window.isWindowModified());
         QCOMPARE(window.size(), QSize(624, 304));
         QCOMPARE(window.minimumSize(), window.maximumSize());
         QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -172,6 +174,41 @@ private slots:
         QCOMPARE(shapes->currentIndex(), 0);
         QCOMPARE(Picture(Control<QLabel>(window, "imgEVTCHR")).pixel(17, 17),
                  Shown(PaletteColor(5, SheetValue(1, 17, 17))));
+    }
+
+    void closingAfterAnImportAsksAndTheTitleShowsTheUnsavedState() {
+        testing_support::TempDir dir;
+        ScriptedInteraction ui;
+        viewer::TfrmMain window(ui);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        OpenBoth(window, ui, dir);
+        const std::string chr = dir.File("EVTCHR.BIN");
+        const auto original = testing_support::ReadBytes(chr);
+
+        // The sheet exported and brought back unchanged: no byte differs, yet it was imported.
+        const std::string sheet = dir.File("sheet.bmp");
+        ui.QueueSaveChoice(common::FileChoice{sheet, 1});
+        QTest::mouseClick(Control<QPushButton>(window, "btnSaveBmp"), Qt::LeftButton);
+        ui.QueueOpenChoice(common::FileChoice{sheet, 1});
+        QTest::mouseClick(Control<QPushButton>(window, "btnLoadBmp"), Qt::LeftButton);
+        QVERIFY(window.isWindowModified());
+        QVERIFY(std::equal(original.begin(), original.end(), window.Core().Buffer().begin()));
+
+        // Cancel (also the default button) keeps the window open and the changes marked.
+        ui.QueueAnswer(common::kIdCancel);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isWindowModified());
+        QCOMPARE(ui.Messages().back().text, std::string("EVTCHR.BIN への変更を保存しますか？"));
+        QCOMPARE(ui.Messages().back().kind, int(common::kSaveQuestion));
+
+        // Saved with the button, the title is clean and the window closes without a question.
+        QTest::mouseClick(Control<QPushButton>(window, "btnSaveBin"), Qt::LeftButton);
+        QVERIFY(!window.isWindowModified());
+        const std::size_t messages = ui.Messages().size();
+        QVERIFY(window.close());
+        QCOMPARE(ui.Messages().size(), messages);
     }
 
     void refusalsLeaveTheWindowAsItWas() {
