@@ -109,6 +109,10 @@ TEST_F(RoundTrip, ExportThenImportChangesNoByteOnAnyPageUnderAnyPaletteChoice) {
             ImportPicture(c.kind, Export(c.kind, "entry.bmp"));
             EXPECT_EQ(PageOf(c.kind).State(), PageState::kChanged);
             ASSERT_TRUE(ChangedOffsets(file, PageOf(c.kind).Buffer()).empty());
+            // The same as a 4-bit PNG, brought back as it was written.
+            Export(c.kind, "entry.png");
+            Import(c.kind, dir.File("entry.png"));
+            ASSERT_TRUE(ChangedOffsets(file, PageOf(c.kind).Buffer()).empty());
         }
     }
     EXPECT_TRUE(ui.Messages().empty());
