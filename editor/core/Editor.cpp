@@ -42,6 +42,7 @@ WindowPlacement Editor::LoadSettings(const std::string& iniFileName, const std::
     options_.adjustAspect = control.adjustAspect;
     options_.fontExchange = control.fontExchange;
     options_.keepStp = control.keepStp;
+    options_.externalEditor = control.externalEditor;
     return placement;
 }
 
@@ -77,7 +78,7 @@ bool Editor::CloseQuery() {
 
 bool Editor::SaveSettings(const WindowPlacement& placement) {
     const ControlSettings control{activePage_, options_.adjustAspect, options_.fontExchange,
-                                  options_.keepStp};
+                                  options_.keepStp, options_.externalEditor};
     editor::SaveSettings(ini_, status_, placement, control);
     return ini_.SaveToFile(status_.IniFileName);
 }
@@ -104,6 +105,10 @@ void Editor::SetAdjustAspect(bool on) {
 
 void Editor::SetKeepStp(bool on) {
     options_.keepStp = on;
+}
+
+void Editor::SetExternalEditor(const std::string& commandLine) {
+    options_.externalEditor = commandLine;
 }
 
 void Editor::SetFontExchange(bool on) {

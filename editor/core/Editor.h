@@ -48,6 +48,7 @@ public:
     void SetFontExchange(bool on);
     // "STPビットを保持する": palettes written from pictures and palette files keep bit 15.
     void SetKeepStp(bool on);
+    void SetExternalEditor(const std::string& commandLine);
 
     // -1 while no page is active.
     int ActivePage() const { return activePage_; }

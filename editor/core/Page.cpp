@@ -160,30 +160,41 @@ void Page::LoadBmpFile() {
     if (!ImageMenuActive()) {
         return;
     }
-    const int entry = selected_;
-    const int palette = palettes_.selected;
     const PagePaths paths = Paths();
     const std::string prefix =
         description_.importPrefix ? description_.importPrefix(working_) : std::string();
     const auto choice =
         context_.dialogs.Run(context_.ui, DialogId::kOpenPicture,
                              {PictureFilter(prefix), 1, "bmp", kPictureExtensions}, *paths.bmp);
-    if (!choice) {
+    if (!choice || !ImportPicture(choice->path)) {
         return;
     }
+    *paths.bmp = choice->path;
+    MovePalIntoBmpFolder();
+}
+
+bool Page::WritePicture(const std::string& path) {
+    return ImageMenuActive() && common::SaveBitmapFile(context_.ui, path, working_, false) >= 0;
+}
+
+bool Page::ImportPicture(const std::string& path) {
+    if (!ImageMenuActive()) {
+        return false;
+    }
+    const int entry = selected_;
+    const int palette = palettes_.selected;
     // The colours the entry shows decide where a picture of direct colour goes.
     common::ConsolePalette shown{};
     common::BitmapToPalette(common::kDepth4Bit, working_, shown.data());
     common::Bitmap picture;
-    if (common::ImportBitmap16(context_.ui, choice->path, working_.Width(), working_.Height(),
-                               shown, picture) < 0) {
-        return;
+    if (common::ImportBitmap16(context_.ui, path, working_.Width(), working_.Height(), shown,
+                               picture) < 0) {
+        return false;
     }
     description_.importEntry(picture, buffer_, entry, palette, ImportStpRule());
     ShowEntry(entry, palette);
-    *paths.bmp = choice->path;
-    MovePalIntoBmpFolder();
     state_ = PageState::kChanged;
+    return true;
 }
 
 std::optional<common::FileChoice> Page::RunPaletteDialog(DialogId id) {

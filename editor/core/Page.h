@@ -22,6 +22,7 @@ struct EditorOptions {
     bool fontExchange = false;
     // Palettes written from pictures and palette files keep each slot's bit 15 (STP).
     bool keepStp = true;
+    std::string externalEditor;  // see ControlSettings
 };
 
 // What every page shares with the others for the whole run.
@@ -60,6 +61,12 @@ public:
 
     void SaveBmpFile();  // export the shown entry
     void LoadBmpFile();  // import a bitmap into the selected entry
+    // The shown entry written to a picture file, BMP or PNG by its name, without a dialog;
+    // false (with the message shown) when it could not be written.
+    bool WritePicture(const std::string& path);
+    // A picture file imported into the selected entry under the selected palette choice, as
+    // LoadBmpFile does after its dialog; false when it was refused (with its message).
+    bool ImportPicture(const std::string& path);
     void LoadPalFile();  // replace the selected palette from a palette file
     void SavePalFile();
     void RunCommand(int command);

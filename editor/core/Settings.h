@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/IniFile.h"
 #include "editor/core/AppliStatus.h"
@@ -23,6 +24,9 @@ struct ControlSettings {
     bool adjustAspect = false;
     bool fontExchange = false;
     bool keepStp = true;
+    // The paint program an entry is edited in: a command line with %f for the file; empty for
+    // the desktop's program for PNG.
+    std::string externalEditor;
 };
 
 // Reads the keys in their fixed order; missing keys and values that do not parse give the

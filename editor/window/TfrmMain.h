@@ -3,10 +3,12 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QRect>
+#include <QTemporaryDir>
 #include <array>
 #include <memory>
 
 #include "common/UserInteraction.h"
+#include "common/qt/SettledFileWatcher.h"
 #include "editor/core/Editor.h"
 #include "editor/window/EditorPaths.h"
 #include "editor/window/PageView.h"
@@ -44,6 +46,8 @@ public slots:
     void meiChangeAspectClick(bool checked);
     void meiFONT_ExchangeItemClick(bool checked);
     void meiKeepStpClick(bool checked);
+    void actEditExternalExecute();
+    void meiExternalEditorClick();
 
     void actUNIT_LoadBinFileExecute();
     void actUNIT_SaveBinFileExecute();
@@ -102,6 +106,10 @@ private:
     WindowPlacement CurrentPlacement() const;
     void FillFileMenu(int kind);
     void RefreshFromCore();
+    // The link to the paint program: the entry it edits, and each saved version coming back.
+    bool ExternalLinkHolds() const;
+    void EndExternalLink();
+    void ExternalVersionSaved();
 
     common::UserInteraction& ui_;
     Editor editor_;
@@ -114,12 +122,27 @@ private:
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
     QAction* meiKeepStp_ = nullptr;
+    QAction* actEditExternal_ = nullptr;
+    QAction* meiExternalEditor_ = nullptr;
     TfrmAbout* about_ = nullptr;
     QIcon unchangedImage_;
     QIcon changedImage_;
     WindowPlacement placement_;
     QRect normalFrame_;
     bool settingsWritten_ = false;
+
+    // The entry a paint program edits, under the palette choice it was started with, in the file
+    // the page held then.
+    struct ExternalTarget {
+        int kind = -1;
+        int entry = -1;
+        int palette = -1;
+        std::string gameFile;
+    };
+    ExternalTarget externalTarget_;
+    // The private folder of the files handed to the paint program, removed at exit.
+    std::unique_ptr<QTemporaryDir> externalFolder_;
+    std::unique_ptr<common::SettledFileWatcher> externalWatch_;
 };
 
 }  // namespace editor
