@@ -3,12 +3,14 @@
 #   make test  installs what is missing, builds and runs every test, then again under ASan+UBSan
 #   make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (600)
 #   make fuzz-smoke  the same for 30 seconds each, as CI does
+#   make package  the Debian package of the default build, checked by lintian and an install test
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
 	libbenchmark-dev libpng-dev clang libclang-rt-14-dev fonts-ipafont-gothic xvfb xauth time
 
-.PHONY: deps build run run-viewer test test-default test-asan fuzz fuzz-build fuzz-smoke bench clean
+.PHONY: deps build run run-viewer test test-default test-asan fuzz fuzz-build fuzz-smoke bench clean \
+	package
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -67,3 +69,18 @@ samples: build
 	./build/default/editor/vorlake-cli sample boot build/samples/BOOT.BIN
 	./build/default/viewer/quindle-cli sample battle build/samples/BATTLE.BIN
 	./build/default/viewer/quindle-cli sample evtchr build/samples/EVTCHR.BIN
+
+# The .deb of the default build. lintian must find no error and no warning but the ones kept on
+# purpose, listed and explained in packaging/README.md. The install test unpacks the package into
+# a scratch root and runs its command-line tools from there.
+PACKAGE_TOOLS := lintian help2man desktop-file-utils
+LINTIAN_KEPT := bogus-mail-host,bogus-mail-host-in-debian-changelog
+package:
+	$(MAKE) deps PACKAGES="$(PACKAGE_TOOLS)"
+	$(MAKE) build
+	desktop-file-validate packaging/vorlake.desktop packaging/quindle.desktop
+	rm -f build/default/vorlake-quindle_*.deb
+	cd build/default && cpack -G DEB
+	lintian --fail-on error,warning --suppress-tags $(LINTIAN_KEPT) \
+		build/default/vorlake-quindle_*.deb
+	./packaging/debian/install_test.sh build/default/vorlake-quindle_*.deb

@@ -19,28 +19,42 @@ endif()
 
 set(CPACK_PACKAGE_NAME "vorlake-quindle")
 set(CPACK_PACKAGE_VENDOR "Vorlake and Quindle developers")
-set(CPACK_PACKAGE_CONTACT "Vorlake and Quindle developers <vorlake-quindle@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Graphics editor (Vorlake) and event-character viewer (Quindle) for a console game's files")
+# No address of the project can be real yet; whoever builds a package to hand out sets theirs.
+set(VQ_PACKAGE_MAINTAINER "Vorlake and Quindle developers <vorlake-quindle@localhost>"
+    CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
+set(CPACK_PACKAGE_CONTACT "${VQ_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "graphics editor and sprite viewer for a console game's files")
+# Lines of at most 80 characters, as Debian shows a package's description.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Vorlake edits the character sprites, face portraits and font of the game's UNIT.BIN, "
-    "WLDFACE.BIN, EVTFACE.BIN and FONT.BIN through 16-colour bitmaps and palette files, and "
-    "writes the font into the game executables. Quindle views the sprite sheets and shapes of "
-    "EVTCHR.BIN and exports and imports its sheets. vorlake-cli and quindle-cli do the same "
-    "from the command line and make synthetic sample files.")
+    "Vorlake edits the character sprites, face portraits and font of the game's\n"
+    "UNIT.BIN, WLDFACE.BIN, EVTFACE.BIN and FONT.BIN through 16-colour bitmaps and\n"
+    "palette files, and writes the font into the game executables. Quindle views\n"
+    "the sprite sheets and shapes of EVTCHR.BIN and exports and imports its sheets.\n"
+    "vorlake-cli and quindle-cli do the same from the command line and make\n"
+    "synthetic sample files.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/vorlake-quindle")
-# The libraries the programs link (Qt, libpng, the C++ runtime) are found by dpkg-shlibdeps where it is
-# installed; without it the usual Debian 12 names are listed.
+# Debug information is most of the size of an unstripped build.
+set(CPACK_STRIP_FILES ON)
+# The libraries the programs link (Qt, the C++ runtime) are found by dpkg-shlibdeps where it is
+# installed; without it the usual Debian 12 names are listed. What the windows load at run time
+# is listed in any case: Qt's platform plugins and its Japanese translations, and libpng.
+set(vq_loaded "libpng16-16")
+if(VQ_BUILD_GUI)
+    string(APPEND vq_loaded ", qt6-qpa-plugins, qt6-translations-l10n")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+endif()
 find_program(VQ_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(VQ_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${vq_loaded}")
 elseif(VQ_BUILD_GUI)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, libqt6gui6, libqt6core6, libpng16-16, libstdc++6, libc6")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "libqt6widgets6, libqt6gui6, libqt6core6, libstdc++6, libc6, ${vq_loaded}")
 else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16, libstdc++6, libc6")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libstdc++6, libc6, ${vq_loaded}")
 endif()
+include(${PROJECT_SOURCE_DIR}/packaging/debian/DebianFiles.cmake)
 include(CPack)

@@ -67,6 +67,11 @@ int ImportBitmap16(UserInteraction& ui, const std::string& path, int width, int 
             // A damaged file is no refusal the page can explain; it ends the user's action.
             throw GeneralError(name + kCannotRead + read.cause);
     }
+    return ImportDecodedPicture(ui, name, std::move(loaded), width, height, current, picture);
+}
+
+int ImportDecodedPicture(UserInteraction& ui, const std::string& name, Picture loaded, int width,
+                         int height, const ConsolePalette& current, Bitmap& picture) {
     const Bitmap& bitmap = loaded.bitmap;
     if (loaded.format == ImageFormat::kBmp && bitmap.Format() != PixelFormat::k4Bit) {
         ShowMessageBox(ui, name + kNot16Colors, kError);

@@ -4,6 +4,7 @@
 
 #include "common/Bitmap.h"
 #include "common/IndexedImport.h"
+#include "common/Picture.h"
 #include "common/UserInteraction.h"
 
 namespace common {
@@ -25,5 +26,9 @@ namespace common {
 // naming the file. `picture` changes only on 0.
 int ImportBitmap16(UserInteraction& ui, const std::string& path, int width, int height,
                    const ConsolePalette& current, Bitmap& picture);
+// The same checks and rules for a picture already decoded; `name` is the file's name the
+// messages show. Gives -2 or -3, or 0.
+int ImportDecodedPicture(UserInteraction& ui, const std::string& name, Picture loaded, int width,
+                         int height, const ConsolePalette& current, Bitmap& picture);
 
 }  // namespace common

@@ -1,20 +1,19 @@
-// Arbitrary files brought into entries of every page's size and the viewer's sheet. A damaged
-// file may end the action with GeneralError; nothing else may escape, and every accepted picture
+// Arbitrary files brought into entries of every page's size and the viewer's sheet, BMP or PNG
+// as the content says. The input is decoded from memory, as the readers' own targets do, so no
+// input goes through a file. A
+// refused file must name its reason; nothing may escape the import, and every accepted picture
 // gives pixels of the entry's size.
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <random>
+#include <span>
 #include <string>
 
 #include "common/Bitmap.h"
-#include "common/GeneralError.h"
+#include "common/ImageFile.h"
 #include "common/ImportBitmap16.h"
 #include "common/IndexedImport.h"
-#include "common/Paths.h"
 
 namespace {
 
@@ -31,28 +30,6 @@ public:
     }
 };
 
-// One file per fuzzing process, removed when the process ends.
-class InputFile {
-public:
-    InputFile()
-        : path_(common::FromFsPath(
-              std::filesystem::temp_directory_path() /
-              ("vq-fuzz-import-" + std::to_string(std::random_device{}()) + ".bmp"))) {}
-    ~InputFile() {
-        std::error_code ignored;
-        std::filesystem::remove(common::ToFsPath(path_), ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-const std::string& InputPath() {
-    static const InputFile file;
-    return file.Path();
-}
-
 struct Size {
     int width;
     int height;
@@ -63,9 +40,13 @@ constexpr Size kTargets[] = {{32, 48}, {10, 14}, {256, 200}, {24, 40}, {48, 48}}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    {
-        std::ofstream out(common::ToFsPath(InputPath()), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    common::Picture loaded;
+    const common::ImageResult read = common::DecodeImage(std::span(data, size), loaded);
+    if (!read.ok()) {
+        if (read.cause.empty()) {
+            std::abort();
+        }
+        return 0;
     }
     SilentInteraction ui;
     // A palette with one colour in two slots and bit 15 on some, as the game's have.
@@ -76,12 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     current[5] = 0x8000;
     for (const auto target : kTargets) {
         common::Bitmap picture;
-        try {
-            if (common::ImportBitmap16(ui, InputPath(), target.width, target.height, current,
-                                       picture) < 0) {
-                continue;
-            }
-        } catch (const common::GeneralError&) {
+        if (common::ImportDecodedPicture(ui, "fuzz", loaded, target.width, target.height, current,
+                                         picture) < 0) {
             continue;
         }
         // An accepted picture always fits the entry; the pixels are its size and use slots only.

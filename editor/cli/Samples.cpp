@@ -2,6 +2,7 @@
 
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
+#include "common/SampleBattleBin.h"
 #include "common/SamplePictures.h"
 #include "editor/cli/SampleGlyph.h"
 #include "editor/core/Editor.h"
@@ -75,6 +76,9 @@ GameBuffer SampleGameFile(PageKind page) {
 }
 
 std::vector<std::uint8_t> SampleExecutable(FontTarget target) {
+    if (target == FontTarget::kBattleBin) {
+        return common::SampleBattleBin();
+    }
     return common::PatternedBytes(static_cast<std::size_t>(FontTargetSize(target)),
                                   100 + static_cast<unsigned>(target));
 }

@@ -15,7 +15,8 @@ namespace editor {
 // font's glyphs show their character codes. The bytes no entry uses are a fixed pattern.
 GameBuffer SampleGameFile(PageKind page);
 
-// A patterned file of the game executable's exact size, for the font transfer.
+// A patterned file of the game executable's exact size, for the font transfer. BATTLE.BIN is
+// the viewer's sample too, with the tables it draws its shapes with.
 std::vector<std::uint8_t> SampleExecutable(FontTarget target);
 
 }  // namespace editor

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/BattleBinLayout.h"
 #include "common/UserInteraction.h"
 #include "editor/core/AppliStatus.h"
 #include "editor/core/PageDescription.h"
@@ -20,7 +21,7 @@ enum class FontTarget { kWorldBin, kBattleBin, kBootBin };
 
 // The exact sizes the targets must have.
 constexpr std::int32_t kWorldBinSize = 946848;
-constexpr std::int32_t kBattleBinSize = 1388788;
+constexpr std::int32_t kBattleBinSize = common::kBattleBinSize;
 constexpr std::int32_t kBootBinSize = 3660260;
 
 // Where the font lies inside the targets (byte offsets).

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "editor/core/EntryImage.h"
 #include "editor/core/PathEllipsis.h"
@@ -158,7 +159,11 @@ void PageView::SyncFrom(const Page& page) {
     }
 
     const ImagePlacement& place = page.Placement();
-    image_->setGeometry(place.left, place.top, place.width, place.height);
+    // The group box's caption, in the window's Japanese font, sets the frame's top line lower
+    // than the placements count on (the FONT picture's top of 16 would cross it): the picture
+    // goes no higher than the inside of the frame.
+    const int top = std::max(place.top, imageGroup_->contentsRect().top());
+    image_->setGeometry(place.left, top, place.width, place.height);
     if (shownRevision_ != page.ShownRevision()) {
         shownRevision_ = page.ShownRevision();
         image_->SetPicture(page.Shown());

@@ -72,6 +72,27 @@ TEST_F(QuindleCli, SamplesHaveTheGameSizesAndPlausibleTables) {
     EXPECT_EQ(tables.ShpSizes[8], (viewer::ShpSize{48, 48}));
 }
 
+// The font transfer and the viewer take the same synthetic BATTLE.BIN: the one the editor's tool
+// writes has the tables the shapes are drawn with.
+TEST_F(QuindleCli, TheEditorWritesTheViewersBattleSample) {
+    const std::string editors = File("vorlake-battle.bin");
+    const Outcome made = Vorlake({"sample", "battle", editors});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(ReadBytes(editors) == ReadBytes(battle));
+
+    const std::string out = File("clip.bmp");
+    const Outcome run = Quindle({"render", editors, evtChr, "0", "D2", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const common::Bitmap clip = LoadBitmap(out);
+    int lit = 0;
+    for (int y = 0; y < clip.Height(); ++y) {
+        for (int x = 0; x < clip.Width(); ++x) {
+            lit += clip.PixelColor(x, y) != 0;
+        }
+    }
+    EXPECT_GT(lit, 100);
+}
+
 TEST_F(QuindleCli, ListShowsEachBlocksShapes) {
     const Outcome run = Quindle({"list", evtChr});
     ASSERT_EQ(run.status, 0) << run.err;

@@ -109,6 +109,20 @@ const Fixture kFixtures[] = {
      [](int x, int y) { return Reduced(x, y, 5, 6, 5, true); }},
     {"bitfields_40_16bit_444.bmp", PixelFormat::k24Bit, 7, 5,
      [](int x, int y) { return Reduced(x, y, 4, 4, 4); }},
+    // The 52-byte (V2), 56-byte (V3) and 108-byte (V4) headers, whose bit-field masks sit
+    // inside the header.
+    {"v2_4bit.bmp", PixelFormat::k4Bit, 7, 5, [](int x, int y) { return Colour4(Index4(x, y)); },
+     Index4},
+    {"v3_4bit.bmp", PixelFormat::k4Bit, 7, 5, [](int x, int y) { return Colour4(Index4(x, y)); },
+     Index4},
+    {"v4_4bit.bmp", PixelFormat::k4Bit, 7, 5, [](int x, int y) { return Colour4(Index4(x, y)); },
+     Index4},
+    {"v2_bitfields_16bit_565.bmp", PixelFormat::k24Bit, 7, 5,
+     [](int x, int y) { return Reduced(x, y, 5, 6, 5); }},
+    {"v3_bitfields_16bit_565.bmp", PixelFormat::k24Bit, 7, 5,
+     [](int x, int y) { return Reduced(x, y, 5, 6, 5); }},
+    {"v4_bitfields_16bit_565.bmp", PixelFormat::k24Bit, 7, 5,
+     [](int x, int y) { return Reduced(x, y, 5, 6, 5); }},
 };
 
 TEST(BmpFileTest, FixturesFromOtherWritersShowThePicturesTheyWereMadeFrom) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/BmpFile.h"
+#include "tests/support/ExactCopy.h"
 
 namespace {
 
@@ -112,6 +113,11 @@ Bytes Append(Bytes a, const Bytes& b) {
     return a;
 }
 
+// Decodes from an exact copy, so a read past the end of the file is caught by the sanitizers.
+common::ImageResult DecodeExact(const Bytes& file, Bitmap& out) {
+    return common::DecodeBmp(testing_support::ExactCopy(file).Bytes(), out);
+}
+
 struct Case {
     const char* what;
     Bytes file;
@@ -188,7 +194,7 @@ TEST(BmpMalformedTest, DamagedFilesAreRefusedWithAReasonAndLeaveTheBitmapAlone) 
         bitmap.SetPixelValue(1, 1, 42);
         const RgbQuad entry{1, 2, 3, 0};
         bitmap.SetColorTable(42, 1, &entry);
-        const common::ImageResult result = common::DecodeBmp(c.file, bitmap);
+        const common::ImageResult result = DecodeExact(c.file, bitmap);
         EXPECT_EQ(result.status, ImageStatus::kMalformed);
         EXPECT_NE(result.cause.find(c.cause), std::string::npos) << result.cause;
         EXPECT_EQ(bitmap.Format(), PixelFormat::k8Bit);
@@ -206,7 +212,7 @@ TEST(BmpMalformedTest, SloppyButReadableFilesAreAccepted) {
     Put32(shortTable, kOffsetField, 54 + 3 * 4);
     Put32(shortTable, 2, static_cast<std::uint32_t>(shortTable.size()));
     Bitmap bitmap;
-    common::ImageResult result = common::DecodeBmp(shortTable, bitmap);
+    common::ImageResult result = DecodeExact(shortTable, bitmap);
     ASSERT_TRUE(result.ok()) << result.cause;
     EXPECT_EQ(bitmap.ColorTableSize(), 16);
     EXPECT_EQ(bitmap.PixelValue(6, 4), 10u);
@@ -214,27 +220,27 @@ TEST(BmpMalformedTest, SloppyButReadableFilesAreAccepted) {
     // The last row without its padding.
     const Bytes unpadded =
         Cut(ValidFile(PixelFormat::k8Bit), ValidFile(PixelFormat::k8Bit).size() - 1);
-    result = common::DecodeBmp(unpadded, bitmap);
+    result = DecodeExact(unpadded, bitmap);
     ASSERT_TRUE(result.ok()) << result.cause;
     EXPECT_EQ(bitmap.PixelValue(6, 0), 6u);
 
     // RLE data that ends every row, the last one too, before the end-of-bitmap code; a delta
     // to the very end of a row; the rest of the rows left out.
-    result = common::DecodeBmp(RleFile(Append(Rows(4, {7, 0x12, 0, 0}), {0, 2, 7, 0, 0, 0, 0, 1})),
-                               bitmap);
+    result =
+        DecodeExact(RleFile(Append(Rows(4, {7, 0x12, 0, 0}), {0, 2, 7, 0, 0, 0, 0, 1})), bitmap);
     ASSERT_TRUE(result.ok()) << result.cause;
     EXPECT_EQ(bitmap.PixelValue(6, 4), 1u);
     EXPECT_EQ(bitmap.PixelValue(5, 1), 2u);
     EXPECT_EQ(bitmap.PixelValue(0, 0), 0u);
-    result = common::DecodeBmp(RleFile({0, 1}), bitmap);
+    result = DecodeExact(RleFile({0, 1}), bitmap);
     ASSERT_TRUE(result.ok()) << result.cause;
 
     // Runs over the whole stored row, padding included, as some writers make them: the pixels
     // in the padding are dropped.
-    result = common::DecodeBmp(RleFile(Append(Rows(5, {8, 0x34, 0, 0}), {0, 1})), bitmap);
+    result = DecodeExact(RleFile(Append(Rows(5, {8, 0x34, 0, 0}), {0, 1})), bitmap);
     ASSERT_TRUE(result.ok()) << result.cause;
     EXPECT_EQ(bitmap.PixelValue(6, 0), 3u);
-    result = common::DecodeBmp(
+    result = DecodeExact(
         RleFile(Append(Rows(5, {0, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0}), {0, 1}), PixelFormat::k8Bit),
         bitmap);
     ASSERT_TRUE(result.ok()) << result.cause;
@@ -242,7 +248,7 @@ TEST(BmpMalformedTest, SloppyButReadableFilesAreAccepted) {
 
     // A header's resolution, image size and important-colour fields are not trusted.
     Bytes ignored = With(With(ValidFile(), 34, 0xFFFFFFFF), 38, 0xFFFFFFFF);
-    result = common::DecodeBmp(With(ignored, 50, 0xFFFFFFFF), bitmap);
+    result = DecodeExact(With(ignored, 50, 0xFFFFFFFF), bitmap);
     ASSERT_TRUE(result.ok()) << result.cause;
 }
 

@@ -9,11 +9,15 @@
 
 #include "common/GameBmp.h"
 #include "common/MyIOBmp.h"
+#include "tests/support/ExactCopy.h"
+#include "tests/support/MessageExpectations.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using testing_support::ExactCopy;
+using testing_support::ExpectOneError;
 using testing_support::ReadBytes;
 using testing_support::ScriptedInteraction;
 using testing_support::TempDir;
@@ -94,12 +98,6 @@ protected:
     int Load(const std::string& name, int format, Palette& palette) {
         palette = Untouched();
         return common::LoadPaletteFile(ui_, dir_.File(name), format, 16, palette.data());
-    }
-
-    void ExpectOneError(const std::string& text) {
-        ASSERT_EQ(ui_.Messages().size(), 1u);
-        EXPECT_EQ(ui_.Messages()[0].text, text);
-        EXPECT_EQ(ui_.Messages()[0].kind, common::kError);
     }
 
     TempDir dir_;
@@ -188,7 +186,7 @@ TEST_F(PaletteFile, RefusesTooFewColours) {
     WriteBytes(dir_.File("eight.pal"), riff);
     Palette loaded{};
     EXPECT_EQ(Load("eight.pal", kRiff, loaded), -4);
-    ExpectOneError("eight.pal のパレット数が足りません。");
+    ExpectOneError(ui_, "eight.pal のパレット数が足りません。");
     EXPECT_EQ(loaded, Untouched());
 }
 
@@ -211,7 +209,7 @@ TEST_F(PaletteFile, RefusesFilesThatAreNoPalette) {
         WriteBytes(dir_.File("bad.pal"), bytes);
         Palette loaded{};
         EXPECT_EQ(Load("bad.pal", c.format, loaded), -3);
-        ExpectOneError("bad.pal はパレットファイルではありません。");
+        ExpectOneError(ui_, "bad.pal はパレットファイルではありません。");
         EXPECT_EQ(loaded, Untouched());
     }
 }
@@ -234,7 +232,7 @@ TEST_F(PaletteFile, RefusesFilesOfTheOtherFormatOrCountBySize) {
         ui_.ClearMessages();
         Palette loaded{};
         EXPECT_EQ(Load(c.name, c.format, loaded), -2);
-        ExpectOneError(std::string(c.name) + " のファイルサイズが不正です。");
+        ExpectOneError(ui_, std::string(c.name) + " のファイルサイズが不正です。");
         EXPECT_EQ(loaded, Untouched());
     }
 }
@@ -242,7 +240,7 @@ TEST_F(PaletteFile, RefusesFilesOfTheOtherFormatOrCountBySize) {
 TEST_F(PaletteFile, MissingFileIsReportedByTheReader) {
     Palette loaded{};
     EXPECT_EQ(Load("none.pal", kRiff, loaded), -2);
-    ExpectOneError("none.pal を開けません。(1)");
+    ExpectOneError(ui_, "none.pal を開けません。(1)");
 }
 
 TEST_F(PaletteFile, RefusesOtherCountsSilently) {
@@ -298,10 +296,18 @@ TEST(PaletteRecords, RefuseCountsAndSpansTooSmall) {
     const auto edge = ExpectedEdgeFile();
     EXPECT_EQ(common::RiffPalToPalette(8, riff, loaded.data()), -1);
     EXPECT_EQ(common::EdgePalToPalette(8, edge, loaded.data()), -1);
-    EXPECT_EQ(common::RiffPalToPalette(16, std::span(riff).first(23), loaded.data()), -2);
-    EXPECT_EQ(common::RiffPalToPalette(16, std::span(riff).first(87), loaded.data()), -2);
-    EXPECT_EQ(common::EdgePalToPalette(16, std::span(edge).first(777), loaded.data()), -2);
-    EXPECT_EQ(common::EdgePalToPalette(16, std::span(edge).first(0), loaded.data()), -2);
+    // Records cut short, each read from an exact-size copy so a read past its end shows.
+    struct Cut {
+        int (*read)(int, std::span<const std::uint8_t>, std::uint16_t*);
+        const Bytes& record;
+        std::size_t size;
+    };
+    for (const Cut& cut :
+         {Cut{common::RiffPalToPalette, riff, 23}, Cut{common::RiffPalToPalette, riff, 87},
+          Cut{common::EdgePalToPalette, edge, 777}, Cut{common::EdgePalToPalette, edge, 0}}) {
+        const ExactCopy copy(std::span(cut.record).first(cut.size));
+        EXPECT_EQ(cut.read(16, copy.Bytes(), loaded.data()), -2) << cut.size;
+    }
     EXPECT_EQ(loaded, Palette{});
 }
 
@@ -312,7 +318,9 @@ TEST(PaletteRecords, CountBelowTheAskedOneComesBeforeTheSpanCheck) {
     ASSERT_EQ(common::PaletteToRiffPal(16, palette.data(), record), 0);
     record[22] = 8;
     Palette loaded{};
-    EXPECT_EQ(common::RiffPalToPalette(16, std::span(record).first(56), loaded.data()), -3);
+    EXPECT_EQ(
+        common::RiffPalToPalette(16, ExactCopy(std::span(record).first(56)).Bytes(), loaded.data()),
+        -3);
 }
 
 TEST(PaletteRecords, EdgeEntriesBeyondTheCountAreBlack) {

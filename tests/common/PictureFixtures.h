@@ -14,6 +14,7 @@
 
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
+#include "tests/support/MessageExpectations.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 
@@ -147,11 +148,7 @@ protected:
         return path;
     }
 
-    void ExpectOneError(const std::string& text) {
-        ASSERT_EQ(ui_.Messages().size(), 1u);
-        EXPECT_EQ(ui_.Messages()[0].text, text);
-        EXPECT_EQ(ui_.Messages()[0].kind, common::kError);
-    }
+    void ExpectOneError(const std::string& text) { testing_support::ExpectOneError(ui_, text); }
 
     TempDir dir_;
     ScriptedInteraction ui_;

@@ -3,7 +3,8 @@
 
 Pillow writes the kinds it knows, ImageMagick (`convert`) the core, V5, RLE8 and bit-field
 files, and the rest (RLE4, top-down, short colour table, 16-bit 5-5-5, 4-4-4 bit fields after a
-40-byte header, the 64-byte OS/2 header) are put together byte by byte here. Every file is read
+40-byte header, the 64-byte OS/2 header, the 52, 56 and 108-byte headers with a colour table
+and with 5-6-5 bit fields inside the header) are put together byte by byte here. Every file is read
 back with Pillow (or ImageMagick where Pillow cannot) and compared with the picture it was made
 from, so a fixture never depends on our own reader being right.
 
@@ -15,11 +16,14 @@ The pictures (the tests know the same formulas; y = 0 is the top row):
 
 Run from anywhere with a Python that has Pillow (Debian: python3-pil) and with ImageMagick 6:
   /usr/bin/python3 tests/data/make_bmp_fixtures.py
+or, for the files with 52, 56 and 108-byte headers only, with Pillow alone:
+  /usr/bin/python3 tests/data/make_bmp_fixtures.py --extended-only
 """
 
 import os
 import struct
 import subprocess
+import sys
 import tempfile
 
 from PIL import Image
@@ -149,6 +153,55 @@ def os2v2_file():
     return bmp_file(header, b"", quads(palette4()), pack_rows(W4, H4, 4, index4))
 
 
+LCS_SRGB = 0x73524742
+
+
+def info_extended(size, width, height, bits, compression=0, colours_used=0, masks=(0, 0, 0, 0)):
+    """The 52-byte (V2), 56-byte (V3) or 108-byte (V4) header: the 40-byte fields, then the
+    red, green and blue masks inside the header, the alpha mask from 56 bytes, and for V4 the
+    sRGB colour space with end points and gammas left zero."""
+    header = struct.pack("<I", size) + info40(width, height, bits, compression,
+                                              colours_used=colours_used)[4:]
+    header += struct.pack("<III", *masks[:3])
+    if size >= 56:
+        header += struct.pack("<I", masks[3])
+    if size == 108:
+        header += struct.pack("<I", LCS_SRGB) + bytes(36 + 12)
+    assert len(header) == size, (size, len(header))
+    return header
+
+
+MASKS_565 = (0xF800, 0x07E0, 0x001F, 0)
+
+
+def extended_4bit_file(size):
+    header = info_extended(size, W4, H4, 4, colours_used=16)
+    return bmp_file(header, b"", quads(palette4()), pack_rows(W4, H4, 4, index4))
+
+
+def extended_565_file(size):
+    header = info_extended(size, WT, HT, 16, compression=3, masks=MASKS_565)
+    return bmp_file(header, b"", b"", pack_rows(WT, HT, 16, word565))
+
+
+def as_info40(data):
+    """The same file with a 40-byte header (and the masks after it for bit fields), which
+    Pillow reads; it knows no 52 and 56-byte headers."""
+    size = struct.unpack_from("<I", data, 14)[0]
+    compression = struct.unpack_from("<I", data, 30)[0]
+    masks = data[54:66] if compression == 3 else b""
+    rest = data[14 + size:]
+    header = struct.pack("<I", 40) + data[18:54]
+    offset = 14 + 40 + len(masks)
+    head = b"BM" + struct.pack("<IHHI", offset + len(rest), 0, 0, offset)
+    return head + header + masks + rest
+
+
+def word565(x, y):
+    r, g, b = true_colour(x, y)
+    return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)
+
+
 def word555(x, y):
     r, g, b = true_colour(x, y)
     return (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3)
@@ -182,6 +235,15 @@ def write(name, data):
         f.write(data)
 
 
+EXTENDED = {52: "v2", 56: "v3", 108: "v4"}
+
+
+def write_extended():
+    for size, name in EXTENDED.items():
+        write(name + "_4bit.bmp", extended_4bit_file(size))
+        write(name + "_bitfields_16bit_565.bmp", extended_565_file(size))
+
+
 def convert(source, options, kind, name):
     target = kind + ":" + os.path.join(HERE, name)
     subprocess.run(["convert", source] + options + [target], check=True)
@@ -194,6 +256,7 @@ def make_all():
     write("os2v2_4bit.bmp", os2v2_file())
     write("16bit_555.bmp", rgb555_file())
     write("bitfields_40_16bit_444.bmp", bitfields444_file())
+    write_extended()
 
     indexed_image(W8, H8, index8, palette8()).save(os.path.join(HERE, "pil_8bit.bmp"))
     one = indexed_image(W1, H1, index1, [(0, 0, 0), (255, 255, 255)]).convert("1")
@@ -247,6 +310,33 @@ def check_indices(name, width, height, index):
             assert got == index(x, y), (name, x, y, got, index(x, y))
 
 
+def check_extended():
+    """The 52, 56 and 108-byte header files, each read by Pillow (the first two as the same file
+    with a 40-byte header)."""
+    pal4 = palette4()
+    for size, name in EXTENDED.items():
+        for suffix, width, height, colour in (
+                ("_4bit.bmp", W4, H4, lambda x, y: pal4[index4(x, y)]),
+                ("_bitfields_16bit_565.bmp", WT, HT,
+                 lambda x, y: tuple(scaled(c >> (8 - bits), bits)
+                                    for c, bits in zip(true_colour(x, y), (5, 6, 5))))):
+            with open(os.path.join(HERE, name + suffix), "rb") as f:
+                data = f.read()
+            if size != 108:
+                data = as_info40(data)
+            with tempfile.TemporaryDirectory() as tmp:
+                copy = os.path.join(tmp, "copy.bmp")
+                with open(copy, "wb") as f:
+                    f.write(data)
+                image = Image.open(copy).convert("RGB")
+                assert image.size == (width, height), name
+                for y in range(height):
+                    for x in range(width):
+                        got, want = image.getpixel((x, y)), colour(x, y)
+                        assert all(abs(a - b) <= 4 for a, b in zip(got, want)), \
+                            (name + suffix, x, y, got, want)
+
+
 def check_all():
     pal4 = palette4()
     colour4 = lambda x, y: pal4[index4(x, y)]
@@ -271,6 +361,12 @@ def check_all():
 
 
 if __name__ == "__main__":
-    make_all()
-    check_all()
+    if sys.argv[1:] == ["--extended-only"]:
+        # Pillow alone suffices for these; the rest need ImageMagick as well.
+        write_extended()
+        check_extended()
+    else:
+        make_all()
+        check_all()
+        check_extended()
     print("fixtures written and checked")

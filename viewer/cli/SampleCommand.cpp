@@ -2,6 +2,7 @@
 
 #include "common/BatchInteraction.h"
 #include "common/MyIO.h"
+#include "common/SampleBattleBin.h"
 #include "viewer/cli/Commands.h"
 #include "viewer/cli/Samples.h"
 
@@ -13,7 +14,7 @@ int RunSample(const common::CommandArgs& args, common::ToolContext& context) {
     if (kind == "evtchr") {
         bytes = SampleEvtChr();
     } else if (kind == "battle") {
-        bytes = SampleBattle();
+        bytes = common::SampleBattleBin();
     } else {
         throw common::UsageError{"unknown sample \"" + std::string(kind) +
                                  "\": use evtchr or battle"};

@@ -1,13 +1,11 @@
 #include "viewer/cli/Samples.h"
 
-#include <array>
 #include <string>
 
 #include "common/Bitmap.h"
 #include "common/GameBmp.h"
 #include "common/SamplePictures.h"
 #include "viewer/core/EvtChrFile.h"
-#include "viewer/core/GameShp.h"
 
 namespace viewer {
 
@@ -16,29 +14,9 @@ namespace {
 constexpr int kSampleBlocks = 3;
 constexpr int kTile = 32;
 
-// The size table, in units of 8 pixels (width, height).
-constexpr std::array<std::array<std::uint32_t, 2>, BattleTables::kSizeCount> kSizes = {{
-    {4, 4},
-    {2, 2},
-    {4, 2},
-    {2, 4},
-    {1, 1},
-    {3, 3},
-    {8, 4},
-    {4, 8},
-    {6, 6},
-    {2, 1},
-    {1, 2},
-    {3, 2},
-    {2, 3},
-    {5, 5},
-    {6, 4},
-    {4, 6},
-}};
+// Entries of the size table of the sample BATTLE.BIN.
 constexpr int kSize32 = 0;  // 32 x 32, one tile
 constexpr int kSize16 = 1;  // 16 x 16, a quarter tile
-// A full turn is 4096; the table holds the 32 steps of 128.
-constexpr std::uint32_t kAngleStep = 128;
 
 struct SampleRect {
     int srcX, srcY;  // pixels, multiples of 8
@@ -158,21 +136,6 @@ std::vector<std::uint8_t> SampleEvtChr() {
                                         block + kPaletteOffset + kPaletteBytes * p);
         }
         common::BitmapToImage4(SampleSheet(b), block + kSheetOffset, kSheetStride);
-    }
-    return file;
-}
-
-std::vector<std::uint8_t> SampleBattle() {
-    std::vector<std::uint8_t> file =
-        common::PatternedBytes(static_cast<std::size_t>(BattleTables::kMinFileSize), 11);
-    for (int i = 0; i < BattleTables::kAngleCount; ++i) {
-        PutLe16(file.data() + BattleTables::kAnglesOffset + 2 * i,
-                static_cast<std::uint32_t>(i) * kAngleStep);
-    }
-    for (std::size_t i = 0; i < kSizes.size(); ++i) {
-        std::uint8_t* pair = file.data() + BattleTables::kSizesOffset + 8 * i;
-        PutLe32(pair, kSizes[i][0]);
-        PutLe32(pair + 4, kSizes[i][1]);
     }
     return file;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/BattleBinLayout.h"
 #include "common/Bitmap.h"
 
 namespace viewer {
@@ -22,11 +23,11 @@ struct ShpSize {
 // The two tables read from BATTLE.BIN; zero until a file has been read.
 struct BattleTables {
     // Where the tables lie in BATTLE.BIN; a shorter file than kMinFileSize is refused whole.
-    static constexpr std::int64_t kMinFileSize = 1388788;
-    static constexpr std::int64_t kAnglesOffset = 185516;  // 32 unsigned 16-bit angles
-    static constexpr std::int64_t kSizesOffset = 185964;   // 16 pairs of 32-bit width, height
-    static constexpr int kAngleCount = 32;
-    static constexpr int kSizeCount = 16;
+    static constexpr std::int64_t kMinFileSize = common::kBattleBinSize;
+    static constexpr std::int64_t kAnglesOffset = common::kBattleAnglesOffset;
+    static constexpr std::int64_t kSizesOffset = common::kBattleSizesOffset;
+    static constexpr int kAngleCount = common::kBattleAngleCount;
+    static constexpr int kSizeCount = common::kBattleSizeCount;
     static constexpr int kAnglesBytes = 2 * kAngleCount;
     static constexpr int kSizesBytes = 8 * kSizeCount;
 

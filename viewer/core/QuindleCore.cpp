@@ -9,6 +9,7 @@
 #include "common/ImportBitmap16.h"
 #include "common/IndexedImport.h"
 #include "common/MyIO.h"
+#include "common/Paths.h"
 #include "viewer/core/EvtChrFile.h"
 
 namespace viewer {
@@ -79,15 +80,24 @@ void QuindleCore::SetFileButtons(bool enabled) {
     controls_.btnSaveBmpEnabled = enabled;
 }
 
+std::optional<std::string> QuindleCore::RunDialog(common::FileDialogRequest request,
+                                                  DialogKind kind) {
+    std::string& folder = lastFolders_[static_cast<std::size_t>(kind)];
+    request.initialDirectory = folder;
+    const auto choice = kind == DialogKind::kSaveBmp ? ui_.ChooseFileToSave(request)
+                                                     : ui_.ChooseFileToOpen(request);
+    if (!choice) {
+        return std::nullopt;
+    }
+    folder = common::DirectoryPart(choice->path);
+    return choice->path;
+}
+
 std::optional<std::string> QuindleCore::OpenBinDialog(const std::string& fileName) {
     common::FileDialogRequest request;
     request.filter = fileName + " (*.bin)|*.bin";
     request.defaultExtension = "bin";
-    const auto choice = ui_.ChooseFileToOpen(request);
-    if (!choice) {
-        return std::nullopt;
-    }
-    return choice->path;
+    return RunDialog(request, DialogKind::kOpenBin);
 }
 
 std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix) {
@@ -95,11 +105,7 @@ std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix)
     request.filter = PictureFilter(prefix);
     request.defaultExtension = "bmp";
     request.previewPicture = true;
-    const auto choice = ui_.ChooseFileToOpen(request);
-    if (!choice) {
-        return std::nullopt;
-    }
-    return choice->path;
+    return RunDialog(request, DialogKind::kOpenBmp);
 }
 
 std::optional<std::string> QuindleCore::SaveBmpDialog() {
@@ -107,11 +113,7 @@ std::optional<std::string> QuindleCore::SaveBmpDialog() {
     request.filter = PictureFilter("");
     request.defaultExtension = "bmp";
     request.previewPicture = true;
-    const auto choice = ui_.ChooseFileToSave(request);
-    if (!choice) {
-        return std::nullopt;
-    }
-    return choice->path;
+    return RunDialog(request, DialogKind::kSaveBmp);
 }
 
 void QuindleCore::Button1Click() {

@@ -5,6 +5,7 @@
 // The user is reached through the UserInteraction only, so the window stays a thin mirror and
 // tests can script every dialog.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -58,7 +59,9 @@ public:
     // read: the command-line tool works on sheets without one, whose shapes then draw nothing.
     void UseBattleTables(const BattleTables& tables);
 
-    // The file dialogs; nothing when the user cancels.
+    // The file dialogs; nothing when the user cancels. Each of the three kinds (the open dialog
+    // of both game files, the bitmap open and the bitmap save dialog) starts in the folder where
+    // it was last closed with OK during this run, at first where the program was started.
     std::optional<std::string> OpenBinDialog(const std::string& fileName);
     std::optional<std::string> OpenBmpDialog(const std::string& prefix);
     std::optional<std::string> SaveBmpDialog();
@@ -69,6 +72,8 @@ public:
     void ShowShape();
 
 private:
+    enum class DialogKind { kOpenBin, kOpenBmp, kSaveBmp, kCount };
+    std::optional<std::string> RunDialog(common::FileDialogRequest request, DialogKind kind);
     bool Loaded() const { return status_.BattleLoaded && status_.ChrFileLoaded; }
     void SetFileButtons(bool enabled);
     // The loaded file's bytes: the records of the shapes may point anywhere inside it, never past.
@@ -89,6 +94,7 @@ private:
     common::Bitmap clipBitmap_;
     bool changed_ = false;
     common::StpRule stpRule_ = common::StpRule::kKeep;
+    std::array<std::string, static_cast<std::size_t>(DialogKind::kCount)> lastFolders_;
 };
 
 }  // namespace viewer

@@ -9,23 +9,16 @@
 #include "common/Bitmap.h"
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
+#include "common/SamplePictures.h"
 #include "tests/support/TempDir.h"
 
 namespace editor_test {
 
 // Every byte differs from its neighbours, so a write to the wrong place shows.
-inline std::vector<std::uint8_t> PatternedBytes(std::size_t size, unsigned seed = 1) {
-    std::vector<std::uint8_t> bytes(size);
-    std::uint32_t state = seed * 2654435761u + 12345u;
-    for (auto& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<std::uint8_t>(state >> 16);
-    }
-    return bytes;
-}
+using common::PatternedBytes;
 
 inline std::vector<std::uint8_t> SyntheticUnitBin() {
-    return PatternedBytes(65536);
+    return PatternedBytes(65536, 1);
 }
 
 // Sixteen distinct console colours whose 8-bit forms survive the way back.

@@ -27,7 +27,7 @@ constexpr int kWaitMs = 5000;
 // with `cat`, then by rename with `mv`. It gives up after ten seconds.
 constexpr char kPaintScript[] = R"(
 file=$1
-echo "$file" > "$DIR/given"
+echo "$file" > "$DIR/given.new" && mv "$DIR/given.new" "$DIR/given"
 wait_for() { n=0; while [ ! -e "$DIR/$1" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done; }
 wait_for go1
 cat "$DIR/first.png" > "$file"

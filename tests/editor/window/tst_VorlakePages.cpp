@@ -15,13 +15,9 @@
 #include "editor/window/ImageControl.h"
 #include "editor/window/TfrmMain.h"
 #include "tests/editor/core/SyntheticFiles.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/TempDir.h"
+#include "tests/editor/window/EditorWindowFixture.h"
 
-using editor::TfrmMain;
 using testing_support::ReadBytes;
-using testing_support::ScriptedInteraction;
-using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 namespace {
@@ -40,49 +36,12 @@ std::uint16_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 
 // Each of the WLDFACE, EVTFACE and FONT pages walked once through the window: open, choose,
 // export, import, save, with the dialogs answered by script.
-class VorlakePages : public QObject {
+class VorlakePages : public QObject, private editor_test::EditorWindowFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<ScriptedInteraction> ui_;
-    std::unique_ptr<TfrmMain> window_;
-
-    void Start() {
-        window_ = std::make_unique<TfrmMain>(
-            *ui_, editor::EditorPaths{dir_->File("Vorlake.ini"), dir_->File("")});
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-    template <typename T>
-    T* Child(const char* name) const {
-        T* child = window_->findChild<T*>(QString::fromLatin1(name));
-        if (!child) {
-            qFatal("no child %s", name);
-        }
-        return child;
-    }
-    void Trigger(const char* action) { Child<QAction>(action)->trigger(); }
-    void QueueOpen(const std::string& path) { ui_->QueueOpenChoice(common::FileChoice{path, 1}); }
-    void QueueSave(const std::string& path) { ui_->QueueSaveChoice(common::FileChoice{path, 1}); }
-    QImage TabImage(int index) const {
-        const QIcon icon = window_->PageControl()->tabIcon(index);
-        return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage();
-    }
-    const std::vector<std::uint8_t>& Buffer(int kind) const {
-        return window_->Core().GetPage(kind).Buffer();
-    }
-
 private slots:
-    void init() {
-        dir_ = std::make_unique<TempDir>();
-        ui_ = std::make_unique<ScriptedInteraction>();
-    }
-    void cleanup() {
-        window_.reset();
-        ui_.reset();
-        dir_.reset();
-    }
+    void init() { SetUpFixture(); }
+    void cleanup() { TearDownFixture(); }
 
     void wldfacePage() {
         const std::string wldf = dir_->File("WLDFACE.BIN");
@@ -192,7 +151,9 @@ private slots:
         QVERIFY(Child<QAction>("actFONT_SaveBinWFile")->isEnabled());
         auto* image = Child<editor::ImageControl>("imgFONT");
         QCOMPARE(image->Picture().size(), QSize(10, 14));
-        QCOMPARE(image->geometry(), QRect(28, 16, 80, 112));
+        // Centred and 80 x 112; how high it sits is picturesStayInsideTheirFrames' matter.
+        QCOMPARE(image->x(), 28);
+        QCOMPARE(image->size(), QSize(80, 112));
 
         auto* combo = Child<QComboBox>("cboFONT_Num");
         QCOMPARE(combo->count(), 2200);
@@ -239,6 +200,55 @@ private slots:
         QVERIFY(ReadBytes(font) == original);
         QCOMPARE(TabImage(3), editor::DocumentSymbol(false).toImage());
         QCOMPARE(ui_->Messages().size(), std::size_t{1});
+    }
+
+    // Each page's picture lies inside its group box's frame, below the line the caption sits on,
+    // under either aspect option and for both sizes of UNIT entry.
+    void picturesStayInsideTheirFrames() {
+        struct PageCase {
+            const char* openAction;
+            const char* file;
+            std::size_t size;
+            const char* list;
+            int entry;
+            const char* image;
+        };
+        const PageCase pages[] = {
+            {"actUNIT_LoadBinFile", "UNIT.BIN", 65536, "cboUNIT_Num", 0, "imgUNIT_Body"},
+            {"actUNIT_LoadBinFile", "UNIT.BIN", 65536, "cboUNIT_Num", 70, "imgUNIT_Body"},
+            {"actWLDF_LoadBinFile", "WLDFACE.BIN", 131072, "cboWLDF_Num", 0, "imgWLDF_Face"},
+            {"actEVTF_LoadBinFile", "EVTFACE.BIN", 65536, "cboEVTF_Num", 0, "imgEVTF_Face"},
+            {"actFONT_LoadBinFile", "FONT.BIN", 77000, "cboFONT_Num", 0, "imgFONT"},
+        };
+        Start();
+        for (const PageCase& page : pages) {
+            const std::string path = dir_->File(page.file);
+            WriteBytes(path, editor_test::PatternedBytes(page.size, 30));
+            QueueOpen(path);
+            Trigger(page.openAction);
+            Child<QComboBox>(page.list)->setCurrentIndex(page.entry);
+            auto* image = Child<editor::ImageControl>(page.image);
+            const auto* group = qobject_cast<const QGroupBox*>(image->parentWidget());
+            QVERIFY(group);
+            for (int toggle = 0; toggle < 2; ++toggle) {
+                Trigger("meiChangeAspect");
+                const QRect inside = group->contentsRect();
+                const QRect placed = image->geometry();
+                QVERIFY2(inside.contains(placed),
+                         qPrintable(QStringLiteral("%1 entry %2: %3,%4 %5x%6 outside %7,%8 %9x%10")
+                                        .arg(QString::fromLatin1(page.image))
+                                        .arg(page.entry)
+                                        .arg(placed.x())
+                                        .arg(placed.y())
+                                        .arg(placed.width())
+                                        .arg(placed.height())
+                                        .arg(inside.x())
+                                        .arg(inside.y())
+                                        .arg(inside.width())
+                                        .arg(inside.height())));
+            }
+        }
+        QVERIFY(ui_->Messages().empty());
     }
 };
 

@@ -18,13 +18,12 @@
 #include "editor/window/TfrmAbout.h"
 #include "editor/window/TfrmMain.h"
 #include "tests/editor/core/SyntheticFiles.h"
+#include "tests/editor/window/EditorWindowFixture.h"
 #include "tests/support/ScriptedInteraction.h"
-#include "tests/support/TempDir.h"
 
 using editor::TfrmMain;
 using testing_support::ReadBytes;
 using testing_support::ScriptedInteraction;
-using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 namespace {
@@ -35,11 +34,6 @@ QStringList MenuTexts(const QMenu* menu) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     return texts;
-}
-
-QImage TabImage(const TfrmMain& window, int index) {
-    const QIcon icon = window.PageControl()->tabIcon(index);
-    return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage();
 }
 
 // Answers the next pop-up menu or modal box that opens by closing it, noting that it opened.
@@ -54,41 +48,12 @@ void CloseNextPopup(bool* opened) {
 
 }  // namespace
 
-class VorlakeWindow : public QObject {
+class VorlakeWindow : public QObject, private editor_test::EditorWindowFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<ScriptedInteraction> ui_;
-    std::unique_ptr<TfrmMain> window_;
-
-    editor::EditorPaths Paths() const { return {dir_->File("Vorlake.ini"), dir_->File("")}; }
-    void Start() {
-        window_ = std::make_unique<TfrmMain>(*ui_, Paths());
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-    template <typename T>
-    T* Child(const char* name) const {
-        T* child = window_->findChild<T*>(QString::fromLatin1(name));
-        if (!child) {
-            qFatal("no child %s", name);
-        }
-        return child;
-    }
-    void Trigger(const char* action) { Child<QAction>(action)->trigger(); }
-    void QueueOpen(const std::string& path) { ui_->QueueOpenChoice(common::FileChoice{path, 1}); }
-
 private slots:
-    void init() {
-        dir_ = std::make_unique<TempDir>();
-        ui_ = std::make_unique<ScriptedInteraction>();
-    }
-    void cleanup() {
-        window_.reset();
-        ui_.reset();
-        dir_.reset();
-    }
+    void init() { SetUpFixture(); }
+    void cleanup() { TearDownFixture(); }
 
     void startsWithNoFileAtItsFixedSize() {
         Start();
@@ -139,7 +104,7 @@ private slots:
         QCOMPARE(window_->PageControl()->currentIndex(), 0);
         QCOMPARE(window_->FileMenu()->actions().first()->text(),
                  QStringLiteral("UNIT 開く(&O)..."));
-        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(false).toImage());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
         auto* combo = Child<QComboBox>("cboUNIT_Num");
         QVERIFY(combo->isEnabled());
         QCOMPARE(combo->currentIndex(), 0);
@@ -180,7 +145,7 @@ private slots:
         QCOMPARE(ui_->OpenRequests().back().filter,
                  std::string("48x48 16色 ビットマップ (*.bmp)|*.bmp|48x48 16色 PNG (*.png)|*.png"));
         QVERIFY(ui_->Messages().empty());
-        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
         std::uint8_t red = 0, green = 0, blue = 0;
         common::ConsoleColorToRgb(editor_test::TestColor(editor_test::TestPixel(5, 3)), red, green,
                                   blue);
@@ -191,14 +156,14 @@ private slots:
         Trigger("actUNIT_SaveBinFile");
         const auto& buffer = window_->Core().GetPage(editor::kUnitPage).Buffer();
         QVERIFY(ReadBytes(unit) == buffer);
-        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(false).toImage());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
 
         // Another import, then closing: the save question, Yes writes it.
         combo->setCurrentIndex(3);
         editor_test::WriteTestBmp(bmp, 24, 40);
         QueueOpen(bmp);
         Trigger("actUNIT_LoadBmpFile");
-        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
         const auto edited = buffer;
         ui_->QueueAnswer(common::kIdYes);
         QVERIFY(window_->close());
@@ -254,8 +219,8 @@ private slots:
         ui_->QueueAnswer(common::kIdNo);      // UNIT.BIN
         ui_->QueueAnswer(common::kIdCancel);  // EVTFACE.BIN
         QVERIFY(!window_->close());
-        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(true).toImage());
-        QCOMPARE(TabImage(*window_, 2), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(TabImage(2), editor::DocumentSymbol(true).toImage());
 
         // The next close asks about UNIT.BIN again.
         ui_->ClearMessages();
@@ -318,7 +283,7 @@ private slots:
         QCOMPARE(ui_->OpenRequests().back().filter, std::string("EVTFACE.BIN (*.bin)|*.bin"));
         QCOMPARE(window_->PageControl()->currentIndex(), 2);
         QCOMPARE(MenuTexts(window_->FileMenu()).first(), QStringLiteral("EVTFACE 開く(&O)..."));
-        QCOMPARE(TabImage(*window_, 2), editor::DocumentSymbol(false).toImage());
+        QCOMPARE(TabImage(2), editor::DocumentSymbol(false).toImage());
         QVERIFY(window_->PageControl()->tabIcon(0).isNull());
     }
 
@@ -350,7 +315,7 @@ private slots:
         Trigger("actUNIT_LoadBmpFile");
         QCOMPARE(ui_->Messages().size(), std::size_t{1});
         QCOMPARE(ui_->Messages()[0].kind, ScriptedInteraction::kGeneralError);
-        QCOMPARE(TabImage(*window_, 0), editor::DocumentSymbol(false).toImage());
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
     }
 
     void aSettingsFileThatCannotBeWrittenIsReportedOnceAndTheWindowCloses() {

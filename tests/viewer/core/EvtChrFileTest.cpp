@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/ExactCopy.h"
 #include "tests/viewer/QuindleTestData.h"
 
 using namespace viewer_testing;
@@ -59,7 +60,9 @@ TEST(ShapeRecordOffset, StaysInsideTheLoadedFile) {
     const std::size_t area = viewer::kShapeAreaOffset;
     file[area + 474] = 0x00;    // one rectangle: 6 bytes, ends at 480
     file[area + 30000] = 0x07;  // eight rectangles
-    const std::span<const std::uint8_t> whole(file);
+    // The records are read from an exact copy: a read past the file's end is caught.
+    const testing_support::ExactCopy exact(file);
+    const std::span<const std::uint8_t> whole = exact.Bytes();
 
     EXPECT_EQ(viewer::ShapeRecordOffset(whole, 0, 0), area);
     EXPECT_EQ(viewer::ShapeRecordOffset(whole, 0, 2), area + 474);
@@ -79,7 +82,8 @@ TEST(ShapeRecordOffset, StaysInsideTheLoadedFile) {
 
     // The header decides the length: eight rectangles no longer fit before the end.
     file[file.size() - 6] = 0x07;
-    EXPECT_EQ(viewer::ShapeRecordOffset(std::span<const std::uint8_t>(file), 1, 2), std::nullopt);
+    EXPECT_EQ(viewer::ShapeRecordOffset(testing_support::ExactCopy(file).Bytes(), 1, 2),
+              std::nullopt);
 }
 
 TEST(EvtChrFile, LoadableSizes) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,51 @@ TEST_F(QuindleCoreTest, ExportCarriesTheSelectedPalette) {
         EXPECT_EQ((entry.red << 16) | (entry.green << 8) | entry.blue, Rgb(PaletteColor(3, i)));
     }
     EXPECT_EQ(loaded.PixelValue(17, 17), static_cast<std::uint32_t>(SheetValue(1, 17, 17)));
+}
+
+// Each of the three kinds of dialog (game file, bitmap open, bitmap save) starts in the folder
+// where the last one of its kind was closed with OK; a cancelled dialog leaves that folder alone.
+TEST_F(QuindleCoreTest, EachKindOfDialogStartsWhereItsLastChoiceWasMade) {
+    std::filesystem::create_directories(dir_.Path() / "games");
+    std::filesystem::create_directories(dir_.Path() / "pictures");
+    const std::string games = common::DirectoryPart(dir_.File("games/BATTLE.BIN"));
+    const std::string pictures = common::DirectoryPart(dir_.File("pictures/sheet.bmp"));
+    const std::string battle = Write("games/BATTLE.BIN", MakeBattleBin());
+    const std::string chr = Write("games/EVTCHR.BIN", MakeEvtChrBin(2));
+    const std::string sheet = pictures + "sheet.bmp";
+
+    struct Step {
+        const char* what;
+        void (QuindleCore::*click)();
+        bool save;
+        std::string startsIn;
+        std::optional<std::string> choice;  // nothing: cancelled
+    };
+    const Step steps[] = {
+        {"first BATTLE.BIN", &QuindleCore::Button1Click, false, "", battle},
+        {"EVTCHR.BIN cancelled", &QuindleCore::Button2Click, false, games, std::nullopt},
+        {"EVTCHR.BIN", &QuindleCore::Button2Click, false, games, chr},
+        {"first bitmap save", &QuindleCore::btnSaveBmpClick, true, "", sheet},
+        {"first bitmap open cancelled", &QuindleCore::btnLoadBmpClick, false, "", std::nullopt},
+        {"bitmap open", &QuindleCore::btnLoadBmpClick, false, "", sheet},
+        {"bitmap save again", &QuindleCore::btnSaveBmpClick, true, pictures, std::nullopt},
+        {"bitmap open again", &QuindleCore::btnLoadBmpClick, false, pictures, std::nullopt},
+        {"BATTLE.BIN again", &QuindleCore::Button1Click, false, games, std::nullopt},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        std::optional<common::FileChoice> choice;
+        if (step.choice) {
+            choice = common::FileChoice{*step.choice, 1};
+        }
+        step.save ? ui_.QueueSaveChoice(choice) : ui_.QueueOpenChoice(choice);
+        (core_.*step.click)();
+        const auto& requests = step.save ? ui_.SaveRequests() : ui_.OpenRequests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().initialDirectory, step.startsIn);
+        EXPECT_TRUE(ui_.AllAnswersUsed());
+    }
+    EXPECT_TRUE(ui_.Messages().empty());
 }
 
 // A 16-colour picture of console precision: a diagonal pattern and a palette of greys.
