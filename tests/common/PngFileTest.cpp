@@ -10,6 +10,7 @@
 
 #include "common/ImageFile.h"
 #include "tests/common/PictureFixtures.h"
+#include "tests/support/ExactCopy.h"
 
 namespace {
 
@@ -280,7 +281,9 @@ TEST(PngFileTest, DamagedFilesAreRefusedInJapaneseAndLeaveThePictureAlone) {
         Picture picture;
         picture.bitmap.Reset(PixelFormat::k8Bit, 3, 2);
         picture.tableEntries = 42;
-        const auto result = common::DecodePng(c.file, picture);
+        // An exact copy: a cut file has nothing behind its end for a reader that runs past it.
+        const testing_support::ExactCopy exact(c.file);
+        const auto result = common::DecodePng(exact.Bytes(), picture);
         EXPECT_EQ(result.status, ImageStatus::kMalformed);
         EXPECT_NE(result.cause.find(c.cause), std::string::npos) << result.cause;
         EXPECT_EQ(picture.bitmap.Width(), 3);

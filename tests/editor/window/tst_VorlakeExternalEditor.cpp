@@ -2,21 +2,13 @@
 // entry's file once in place and once by writing a new file and renaming it over the old one,
 // and the entry takes each saved version.
 
-#include <QAction>
 #include <QFile>
 #include <QMenu>
-#include <QtTest>
-#include <memory>
 
 #include "common/PngFile.h"
-#include "editor/window/TfrmMain.h"
 #include "tests/editor/core/SyntheticFiles.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/TempDir.h"
+#include "tests/editor/window/EditorWindowFixture.h"
 
-using editor::TfrmMain;
-using testing_support::ScriptedInteraction;
-using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 namespace {
@@ -48,40 +40,25 @@ std::vector<std::uint8_t> Filled(const common::Bitmap& working, std::uint32_t in
 
 }  // namespace
 
-class VorlakeExternalEditor : public QObject {
+class VorlakeExternalEditor : public QObject, private editor_test::EditorWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<ScriptedInteraction> ui_;
-    std::unique_ptr<TfrmMain> window_;
-
     QString Dir(const char* name) const { return QString::fromStdString(dir_->File(name)); }
-    void Trigger(const char* action) {
-        window_->findChild<QAction*>(QString::fromLatin1(action))->trigger();
-    }
     editor::Page& Unit() { return window_->Core().GetPage(editor::kUnitPage); }
     void Touch(const char* name) { WriteBytes(dir_->File(name), {}); }
 
 private slots:
     void init() {
-        dir_ = std::make_unique<TempDir>();
-        ui_ = std::make_unique<ScriptedInteraction>();
-        window_ = std::make_unique<TfrmMain>(
-            *ui_, editor::EditorPaths{dir_->File("Vorlake.ini"), dir_->File("")});
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        SetUpFixture();
+        Start();
         const std::string unit = dir_->File("UNIT.BIN");
         WriteBytes(unit, editor_test::SyntheticUnitBin());
-        ui_->QueueOpenChoice(common::FileChoice{unit, 1});
+        QueueOpen(unit);
         Trigger("actUNIT_LoadBinFile");
         QCOMPARE(Unit().SelectedEntry(), 0);
     }
-    void cleanup() {
-        window_.reset();
-        ui_.reset();
-        dir_.reset();
-    }
+    void cleanup() { TearDownFixture(); }
 
     void theActionSitsInTheEditMenuAndThePicturesMenu() {
         auto* action = window_->findChild<QAction*>(QStringLiteral("actEditExternal"));
