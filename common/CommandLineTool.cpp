@@ -50,6 +50,17 @@ int RunCommand(const ToolInfo& tool, const CommandInfo& command, std::span<const
     }
 }
 
+int FinishOutput(const ToolInfo& tool, int status, ToolContext& context) {
+    // Output lost to a full disk or a closed pipe is a failure, even when the command itself
+    // succeeded: whatever reads it would take a part for the whole.
+    context.out.flush();
+    if (!context.out) {
+        context.err << tool.program << ": 出力を書き込めません。\n";
+        return status == kExitUsage ? kExitUsage : kExitRefused;
+    }
+    return status;
+}
+
 }  // namespace
 
 std::string GeneralUsage(const ToolInfo& tool) {
@@ -76,7 +87,7 @@ int RunTool(const ToolInfo& tool, std::span<const std::string> words, ToolContex
     }
     if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
         context.out << GeneralUsage(tool);
-        return kExitDone;
+        return FinishOutput(tool, kExitDone, context);
     }
     const CommandInfo* command = FindCommand(tool, words[0]);
     if (!command) {
@@ -84,7 +95,8 @@ int RunTool(const ToolInfo& tool, std::span<const std::string> words, ToolContex
                     << GeneralUsage(tool);
         return kExitUsage;
     }
-    return RunCommand(tool, *command, words.subspan(1), context);
+    const int status = RunCommand(tool, *command, words.subspan(1), context);
+    return FinishOutput(tool, status, context);
 }
 
 }  // namespace common

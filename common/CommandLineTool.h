@@ -52,6 +52,8 @@ std::string CommandUsage(const ToolInfo& tool, const CommandInfo& command);
 // alone or after a command prints that usage; an unknown command, a wrong number of arguments
 // or an unknown option is a usage error; a GeneralError that ends a command is shown as the
 // window's general error report would show it and refuses.
+// Output that could not be written (a full disk, a closed pipe) turns any status into a failure,
+// with a message on the error stream.
 int RunTool(const ToolInfo& tool, std::span<const std::string> words, ToolContext& context);
 
 }  // namespace common

@@ -1,11 +1,7 @@
 #include "common/ImageFile.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "common/BmpFile.h"
-#include "common/Paths.h"
-#include "common/Platform.h"
+#include "common/FileRead.h"
 #include "common/PngFile.h"
 
 namespace common {
@@ -49,28 +45,18 @@ ImageResult DecodeImage(std::span<const std::uint8_t> file, Picture& out) {
 }
 
 ImageResult LoadImageFile(const std::string& path, Picture& out) {
-    const std::filesystem::path fsPath = ToFsPath(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fsPath, error)) {
-        return {ImageStatus::kCannotOpen, cause::kCannotOpen};
+    std::vector<std::uint8_t> bytes;
+    switch (ReadFileBytes(path, kMaxFileBytes, bytes)) {
+        case ReadStatus::kRead:
+            return DecodeImage(bytes, out);
+        case ReadStatus::kTooLarge:
+            return {ImageStatus::kMalformed, cause::kFileTooLarge};
+        case ReadStatus::kMissing:
+            return {ImageStatus::kCannotOpen, cause::kCannotOpen};
+        case ReadStatus::kCannotRead:
+            break;
     }
-    os::File file;
-    if (!file.Open(fsPath, os::OpenMode::kRead)) {
-        return {ImageStatus::kCannotOpen, cause::kCannotOpen};
-    }
-    const std::int64_t size = file.Size();
-    if (size < 0) {
-        return {ImageStatus::kCannotOpen, cause::kCannotRead};
-    }
-    if (size > kMaxFileBytes) {
-        return {ImageStatus::kMalformed, cause::kFileTooLarge};
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (file.Read(bytes.data(), size) != size) {
-        return {ImageStatus::kCannotOpen, cause::kCannotRead};
-    }
-    file.Close();
-    return DecodeImage(bytes, out);
+    return {ImageStatus::kCannotOpen, cause::kCannotRead};
 }
 
 bool NamesPng(const std::string& path) {

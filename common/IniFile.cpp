@@ -4,8 +4,6 @@
 #include <limits>
 #include <optional>
 
-#include "common/Paths.h"
-#include "common/Platform.h"
 #include "common/SafeWrite.h"
 
 namespace common {
@@ -166,22 +164,18 @@ void IniFile::LoadFromText(std::string_view text) {
     }
 }
 
-bool IniFile::LoadFromFile(const std::string& path) {
+ReadStatus IniFile::Load(const std::string& path) {
     LoadFromText({});
-    os::File file;
-    if (!file.Open(ToFsPath(path), os::OpenMode::kRead)) {
-        return false;
+    std::vector<std::uint8_t> bytes;
+    const ReadStatus status = ReadFileBytes(path, kMaxFileSize, bytes);
+    if (status == ReadStatus::kRead) {
+        LoadFromText({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     }
-    const std::int64_t size = file.Size();
-    if (size < 0 || size > kMaxFileSize) {
-        return false;
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (file.Read(text.data(), size) != size) {
-        return false;
-    }
-    LoadFromText(text);
-    return true;
+    return status;
+}
+
+bool IniFile::LoadFromFile(const std::string& path) {
+    return Load(path) == ReadStatus::kRead;
 }
 
 std::string IniFile::ToText() const {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/FileRead.h"
+
 namespace common {
 
 // An INI file held in memory: "[SECTION]" lines, then "KEY=value" lines. Section and key names
@@ -15,6 +17,9 @@ public:
     void LoadFromText(std::string_view text);
     // A missing or unreadable file leaves the contents empty and answers false.
     bool LoadFromFile(const std::string& path);
+    // The same, telling a missing file (a first run) from one that exists but cannot be read
+    // (locked, not a regular file, far too large), whose contents must then not be overwritten.
+    ReadStatus Load(const std::string& path);
     std::string ToText() const;  // a blank line after each section
     // The whole text through the safe whole-file write; false when it could not be written.
     bool SaveToFile(const std::string& path) const;

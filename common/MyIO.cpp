@@ -1,5 +1,6 @@
 #include "common/MyIO.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "common/FileFaults.h"
+#include "common/FileRead.h"
 #include "common/ImageFile.h"
 #include "common/Paths.h"
 #include "common/Platform.h"
@@ -32,6 +34,8 @@ constexpr char kWrongSize[] = " のファイルサイズが不正です。";
 constexpr char kSaveChanges[] = " への変更を保存しますか？";
 constexpr char kNoAccess[] = " にアクセス出来ません。";
 constexpr char kWriteFailed[] = " への書込に失敗しました。";
+// The largest file a range is patched in; the game executables are a few megabytes.
+constexpr std::int64_t kMaxPatchedFileBytes = 512LL * 1024 * 1024;
 
 void ShowFileMessage(UserInteraction& ui, const std::string& path, const char* phrase) {
     ui.ShowMessageBox(FileNameOf(path) + phrase, kError);
@@ -114,8 +118,7 @@ int WriteWholeFile(UserInteraction& ui, const std::string& path, const std::uint
     switch (WriteFileSafely(path, {bytes, static_cast<std::size_t>(count)})) {
         case SafeWriteResult::kWritten:
             return 0;
-        case SafeWriteResult::kCannotClearProtection:
-        case SafeWriteResult::kCannotRestoreProtection:
+        case SafeWriteResult::kCannotKeepPermissions:
             return -2;
         case SafeWriteResult::kCannotWrite:
             break;
@@ -181,9 +184,19 @@ int ReadFileExact(UserInteraction& ui, const std::string& path, std::uint8_t* de
 
 int SaveFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& path,
                        const std::uint8_t* bytes, std::int32_t count) {
+    return SaveFileWithPrompt(ui, saveMode, path, bytes, count, {});
+}
+
+int SaveFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& path,
+                       const std::uint8_t* bytes, std::int32_t count,
+                       const OverwriteChecks& checks) {
     const int asked = AskBeforeSaving(ui, saveMode, path);
     if (asked != 0) {
         return asked;
+    }
+    const int checked = CheckBeforeOverwrite(ui, path, checks);
+    if (checked != 0) {
+        return checked;
     }
     switch (WriteWholeFile(ui, path, bytes, count, saveMode == kConfirmOverwrite)) {
         case 0:
@@ -214,17 +227,14 @@ int SaveBitmapFile(UserInteraction& ui, const std::string& path, const Bitmap& b
     switch (WriteFileSafely(path, file)) {
         case SafeWriteResult::kWritten:
             return 0;
-        case SafeWriteResult::kCannotClearProtection:
+        case SafeWriteResult::kCannotKeepPermissions:
             ShowFileMessage(ui, path, kNoAccess);
             return -2;
         case SafeWriteResult::kCannotWrite:
-            ShowFileMessage(ui, path, kWriteFailed);
-            return -3;
-        case SafeWriteResult::kCannotRestoreProtection:
             break;
     }
-    ShowFileMessage(ui, path, kNoAccess);
-    return -4;
+    ShowFileMessage(ui, path, kWriteFailed);
+    return -3;
 }
 
 int PatchFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& path,
@@ -240,7 +250,6 @@ int PatchFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& pa
         case 0:
             return 0;
         case -2:
-        case -5:
             ShowFileMessage(ui, path, kNoAccess);
             return -3;
         case -3:
@@ -256,32 +265,27 @@ int PatchFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& pa
 
 int PatchFileRange(const std::string& path, const std::uint8_t* bytes, std::int32_t offset,
                    std::int32_t count) {
-    std::uint32_t attributes = 0;
-    int restoreFlag = 0;
-    if (ClearWriteProtection(path, attributes, restoreFlag) < 0) {
-        return -2;
-    }
-    os::File file;
-    // Every failure after this point puts the protection back before it answers.
-    const auto fail = [&](int result) {
-        file.Close();
-        RestoreWriteProtection(path, attributes, restoreFlag);
-        return result;
-    };
-    if (!file.Open(ToFsPath(path), os::OpenMode::kReadWrite)) {
-        return fail(-3);
+    // The file is replaced as a whole, like every other save, so that a failure half-way
+    // leaves it as it was.
+    std::vector<std::uint8_t> contents;
+    if (ReadFileBytes(path, kMaxPatchedFileBytes, contents) != ReadStatus::kRead) {
+        return -3;
     }
     const std::int64_t end = static_cast<std::int64_t>(offset) + count;
-    if (offset < 0 || count < 0 || end > file.Size() || (bytes == nullptr && count > 0)) {
-        return fail(-1);
+    if (offset < 0 || count < 0 || end > static_cast<std::int64_t>(contents.size()) ||
+        (bytes == nullptr && count > 0)) {
+        return -1;
     }
-    if (!file.Seek(offset) || file.Write(bytes, count) != count || !file.Sync()) {
-        return fail(-4);
+    std::copy_n(bytes, count, contents.begin() + offset);
+    switch (WriteFileSafely(path, contents)) {
+        case SafeWriteResult::kWritten:
+            return 0;
+        case SafeWriteResult::kCannotKeepPermissions:
+            return -2;
+        case SafeWriteResult::kCannotWrite:
+            break;
     }
-    if (!file.Close()) {
-        return fail(-4);
-    }
-    return RestoreWriteProtection(path, attributes, restoreFlag) < 0 ? -5 : 0;
+    return -4;
 }
 
 std::int32_t FileSizeByName(const std::string& path) {

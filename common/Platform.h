@@ -21,13 +21,30 @@ constexpr std::uint32_t kProtectionMask = 7;
 
 bool ReadAttributes(const std::filesystem::path& path, std::uint32_t& word);
 bool WriteAttributes(const std::filesystem::path& path, std::uint32_t word);
-// Gives `to` the owner of `from` where the platform has owners and allows it; best effort.
-bool CopyOwner(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// What a name refers to after following symbolic links.
+enum class PathKind { kMissing, kRegular, kOther, kUnknown };
+
+// Another program's write changes at least one of these: the size, the time of the last write
+// (nanoseconds on POSIX, 100-nanosecond ticks on Windows) or, when it replaced the file, the
+// file's identity on its volume.
+struct FileStamp {
+    std::int64_t size = 0;
+    std::int64_t modified = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// Looks at a name without opening it, so a device or a FIFO is never touched; `stamp` is filled
+// for a regular file.
+PathKind StatPath(const std::filesystem::path& path, FileStamp* stamp = nullptr);
 
 enum class OpenMode {
-    kRead,       // existing file; other programs may read but not write while it is open
-    kReadWrite,  // existing file, the same sharing
-    kCreateNew,  // a new file that must not exist yet
+    kRead,       // existing regular file; other programs may read but not write while it is open
+    kReadWrite,  // existing regular file, the same sharing
+    kCreateNew,  // a new file that must not exist yet: only its owner may read it, and it stays
+                 // locked against everyone else (a temporary nobody locks was left by a dead save)
 };
 
 // A file handle. Short reads and writes are reported by the byte counts, never thrown.
@@ -46,14 +63,36 @@ public:
     std::int64_t Write(const void* buffer, std::int64_t count);
     bool Sync();  // everything written reaches the disk
     bool Close();
+    // Gives this file (new, of our own) the owner, the permissions and the extended attributes
+    // (and so the access lists) of `model` through the descriptors, never through a name someone
+    // could swap. False when the permissions could not be given; the owner and the extended
+    // attributes are given where the system allows. Windows keeps its attributes in ReplaceFile.
+    bool TakeMetadataOf(const std::filesystem::path& model);
+    // Gives this new file the permissions a new file of the user's gets (on POSIX 0666 less the
+    // umask): it was created readable by its owner only.
+    bool TakeDefaultPermissions();
 
 private:
     static constexpr std::intptr_t kInvalid = -1;
     std::intptr_t handle_ = kInvalid;
 };
 
-// Puts `source` in the place of `target` in one step; on failure both stay as they were.
+// Puts `source` in the place of `target` in one step; on failure both stay as they were. On
+// Windows the target's read-only, hidden and system attributes pass to the new file.
 bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Removes a temporary file that a save which died left behind: one of our own that nobody holds
+// locked. False, and nothing touched, for anything else.
+bool RemoveStaleTemporary(const std::filesystem::path& path);
+
+// Temporaries that a SIGINT or SIGTERM (on Windows: a console's Ctrl+C or close) removes before
+// the process ends. A handle from GuardTemporary is given back with ReleaseTemporary; -1 when
+// every place is taken (the file is then not guarded, but still removed by the next save).
+int GuardTemporary(const std::filesystem::path& path);
+void ReleaseTemporary(int guard);
+
+// A write to a closed pipe fails like any other write instead of ending the process.
+void TreatBrokenPipeAsError();
 
 // Shift-JIS (code page 932) text to UTF-8; nothing when the bytes are not valid CP932.
 std::optional<std::string> DecodeCp932(std::string_view bytes);

@@ -1,12 +1,16 @@
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "common/FileFaults.h"
@@ -27,7 +31,106 @@ int ToFd(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
 
+FileStamp StampOf(const struct stat& info) {
+    return {static_cast<std::int64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd = -1;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Extended attributes hold access lists and security labels; a list longer than this is not one
+// a save has to carry.
+constexpr std::size_t kMaxAttributeBytes = 64 * 1024;
+
+// Best effort: a file system without extended attributes, or a label only the system may set,
+// leaves the new file without them, as a copy would be.
+void CopyExtendedAttributes(int from, int to) {
+    std::vector<char> names(kMaxAttributeBytes);
+    const ssize_t listed = ::flistxattr(from, names.data(), names.size());
+    if (listed <= 0) {
+        return;
+    }
+    std::vector<char> value(kMaxAttributeBytes);
+    for (ssize_t at = 0; at < listed;) {
+        const char* name = names.data() + at;
+        const std::size_t length = ::strnlen(name, static_cast<std::size_t>(listed - at));
+        at += static_cast<ssize_t>(length) + 1;
+        const ssize_t size = ::fgetxattr(from, name, value.data(), value.size());
+        if (size >= 0) {
+            ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(size), 0);
+        }
+    }
+}
+
+// The temporaries a signal removes. Slots hold a NUL-terminated path; a slot is read by the
+// handler only while its state says the path is complete.
+constexpr int kGuardSlots = 16;
+constexpr int kFree = 0;
+constexpr int kFilling = 1;
+constexpr int kReady = 2;
+char guardedPaths[kGuardSlots][PATH_MAX];
+std::atomic<int> guardStates[kGuardSlots];
+std::atomic<bool> handlersInstalled{false};
+
+extern "C" void RemoveGuardedOnSignal(int signal) {
+    for (int slot = 0; slot < kGuardSlots; ++slot) {
+        if (guardStates[slot].load() == kReady) {
+            ::unlink(guardedPaths[slot]);
+        }
+    }
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    ::sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal);
+}
+
+// Only where nobody else handles the signal: a program with its own handler ends its own way.
+void InstallGuardHandlers() {
+    if (handlersInstalled.exchange(true)) {
+        return;
+    }
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+            (current.sa_flags & SA_SIGINFO) != 0) {
+            continue;
+        }
+        struct sigaction handler {};
+        handler.sa_handler = RemoveGuardedOnSignal;
+        ::sigemptyset(&handler.sa_mask);
+        ::sigaddset(&handler.sa_mask, SIGINT);
+        ::sigaddset(&handler.sa_mask, SIGTERM);
+        ::sigaction(signal, &handler, nullptr);
+    }
+}
+
 }  // namespace
+
+PathKind StatPath(const std::filesystem::path& path, FileStamp* stamp) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? PathKind::kMissing : PathKind::kUnknown;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return PathKind::kOther;
+    }
+    if (stamp) {
+        *stamp = StampOf(info);
+    }
+    return PathKind::kRegular;
+}
 
 // The read-only bit stands for "the owner may not write"; the mode sits in bits 16-31 so that
 // writing the word back gives the file exactly the permissions it had.
@@ -69,20 +172,6 @@ bool WriteAttributes(const std::filesystem::path& path, std::uint32_t word) {
     return ::chmod(path.c_str(), mode) == 0;
 }
 
-bool CopyOwner(const std::filesystem::path& from, const std::filesystem::path& to) {
-    struct stat source {};
-    struct stat target {};
-    if (::stat(from.c_str(), &source) != 0 || ::stat(to.c_str(), &target) != 0) {
-        return false;
-    }
-    // Most saves are of one's own files; a chown that changes nothing still costs a write of
-    // the file's metadata.
-    if (source.st_uid == target.st_uid && source.st_gid == target.st_gid) {
-        return true;
-    }
-    return ::chown(to.c_str(), source.st_uid, source.st_gid) == 0;
-}
-
 File::~File() {
     Close();
 }
@@ -93,7 +182,19 @@ bool File::Open(const std::filesystem::path& path, OpenMode mode) {
         errno = EIO;
         return false;
     }
-    // O_NONBLOCK keeps a FIFO from hanging the open; only regular files are accepted below.
+    // An existing file is looked at before it is opened: opening a device or a FIFO can block
+    // or act on hardware. The descriptor is then checked to be that same regular file, in case
+    // the name was swapped in between.
+    struct stat before {};
+    if (mode != OpenMode::kCreateNew) {
+        if (::stat(path.c_str(), &before) != 0) {
+            return false;
+        }
+        if (!S_ISREG(before.st_mode)) {
+            errno = S_ISDIR(before.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
+    }
     int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     int lock = LOCK_EX;
     switch (mode) {
@@ -105,18 +206,16 @@ bool File::Open(const std::filesystem::path& path, OpenMode mode) {
             flags |= O_RDWR;
             break;
         case OpenMode::kCreateNew:
-            flags |= O_RDWR | O_CREAT | O_EXCL;
+            flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
             break;
     }
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = OpenRetrying(path.c_str(), flags, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         return false;
     }
     struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                         (mode == OpenMode::kCreateNew || SameFile(before, info));
     const int status = regular ? ::fcntl(fd, F_GETFL) : -1;
     bool ready = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
     if (ready) {
@@ -133,7 +232,7 @@ bool File::Open(const std::filesystem::path& path, OpenMode mode) {
         if (mode == OpenMode::kCreateNew) {
             ::unlink(path.c_str());
         }
-        errno = regular ? saved : EISDIR;
+        errno = regular ? saved : EINVAL;
         return false;
     }
     handle_ = fd;
@@ -218,6 +317,57 @@ bool File::Close() {
     return (result == 0 || errno == EINTR) && !InjectedFailure(FileCall::kClose);
 }
 
+bool File::TakeMetadataOf(const std::filesystem::path& model) {
+    if (!IsOpen() || InjectedFailure(FileCall::kReadAttributes, model)) {
+        return false;
+    }
+    struct stat named {};
+    if (::stat(model.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
+        return false;
+    }
+    // The model is read through a descriptor when it can be opened; a file its owner may not
+    // read still gives its mode and owner from the name, only its extended attributes are lost.
+    struct stat info = named;
+    const int fd = OpenRetrying(model.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && SameFile(named, opened)) {
+            info = opened;
+            CopyExtendedAttributes(fd, ToFd(handle_));
+        }
+        ::close(fd);
+    }
+    if (InjectedFailure(FileCall::kWriteAttributes, model)) {
+        errno = EIO;
+        return false;
+    }
+    mode_t mode = info.st_mode & kModeBits;
+    struct stat own {};
+    if (::fstat(ToFd(handle_), &own) != 0) {
+        return false;
+    }
+    // Most saves are of one's own files; a chown that changes nothing still costs a write of
+    // the file's metadata. A file that cannot be given away must not carry another user's
+    // set-id bits.
+    if (own.st_uid != info.st_uid || own.st_gid != info.st_gid) {
+        if (::fchown(ToFd(handle_), info.st_uid, info.st_gid) != 0) {
+            mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+        }
+    }
+    return ::fchmod(ToFd(handle_), mode) == 0;
+}
+
+bool File::TakeDefaultPermissions() {
+    if (!IsOpen() || InjectedFailure(FileCall::kWriteAttributes)) {
+        return false;
+    }
+    // The umask can only be read by setting it; the programs never change it, and no other
+    // thread creates files.
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return ::fchmod(ToFd(handle_), 0666 & ~mask) == 0;
+}
+
 bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target) {
     if (InjectedFailure(FileCall::kReplace, target)) {
         errno = EIO;
@@ -236,6 +386,52 @@ bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::pat
         ::close(fd);
     }
     return true;
+}
+
+bool RemoveStaleTemporary(const std::filesystem::path& path) {
+    // Read-only is enough for the lock, and a dead save may have given its temporary the
+    // target's read-only mode already.
+    const int fd =
+        OpenRetrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat opened {};
+    struct stat named {};
+    bool stale = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                 opened.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // The name must still be the file that was found unlocked.
+    stale = stale && ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named);
+    const bool removed = stale && ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+int GuardTemporary(const std::filesystem::path& path) {
+    const std::string& text = path.native();
+    if (text.size() >= PATH_MAX) {
+        return -1;
+    }
+    InstallGuardHandlers();
+    for (int slot = 0; slot < kGuardSlots; ++slot) {
+        int expected = kFree;
+        if (guardStates[slot].compare_exchange_strong(expected, kFilling)) {
+            std::memcpy(guardedPaths[slot], text.c_str(), text.size() + 1);
+            guardStates[slot].store(kReady);
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void ReleaseTemporary(int guard) {
+    if (guard >= 0 && guard < kGuardSlots) {
+        guardStates[guard].store(kFree);
+    }
+}
+
+void TreatBrokenPipeAsError() {
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 std::optional<std::string> DecodeCp932(std::string_view bytes) {

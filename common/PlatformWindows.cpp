@@ -12,7 +12,9 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "common/FileFaults.h"
@@ -36,7 +38,77 @@ HANDLE ToHandle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
+// The attributes that would keep MoveFileExW from replacing a file; they are carried over to
+// the new file by ReplaceFile.
+constexpr DWORD kProtection =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// A whole-file lock: a temporary that nobody holds locked was left by a save that died.
+bool LockWhole(HANDLE handle) {
+    OVERLAPPED start{};
+    return ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                        MAXDWORD, &start) != 0;
+}
+
+// The temporaries a console's Ctrl+C or close removes; they are opened with delete sharing.
+constexpr int kGuardSlots = 16;
+constexpr int kFree = 0;
+constexpr int kFilling = 1;
+constexpr int kReady = 2;
+constexpr std::size_t kGuardChars = 32768;
+wchar_t guardedPaths[kGuardSlots][kGuardChars];
+std::atomic<int> guardStates[kGuardSlots];
+std::atomic<bool> handlerInstalled{false};
+
+BOOL WINAPI RemoveGuardedOnControl(DWORD) {
+    for (int slot = 0; slot < kGuardSlots; ++slot) {
+        if (guardStates[slot].load() == kReady) {
+            ::DeleteFileW(guardedPaths[slot]);
+        }
+    }
+    return FALSE;  // the default handler ends the process
+}
+
 }  // namespace
+
+PathKind StatPath(const std::filesystem::path& path, FileStamp* stamp) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::kMissing
+                                                                              : PathKind::kUnknown;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return PathKind::kOther;
+    }
+    // No access asked: the handle only answers questions about the file, whatever it is.
+    const HANDLE handle =
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return PathKind::kUnknown;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool disk = ::GetFileType(handle) == FILE_TYPE_DISK;
+    const bool known = disk && ::GetFileInformationByHandle(handle, &info) != 0;
+    ::CloseHandle(handle);
+    if (!disk) {
+        return PathKind::kOther;
+    }
+    if (!known) {
+        return PathKind::kUnknown;
+    }
+    if (stamp) {
+        stamp->size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) |
+                                                info.nFileSizeLow);
+        stamp->modified =
+            static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                      info.ftLastWriteTime.dwLowDateTime);
+        stamp->device = info.dwVolumeSerialNumber;
+        stamp->inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    }
+    return PathKind::kRegular;
+}
 
 bool ReadAttributes(const std::filesystem::path& path, std::uint32_t& word) {
     if (InjectedFailure(FileCall::kReadAttributes, path)) {
@@ -65,11 +137,6 @@ bool WriteAttributes(const std::filesystem::path& path, std::uint32_t word) {
     return ::SetFileAttributesW(path.c_str(), attributes) != 0;
 }
 
-bool CopyOwner(const std::filesystem::path&, const std::filesystem::path&) {
-    // A new file in the same folder inherits the folder's security, as the old one did.
-    return true;
-}
-
 File::~File() {
     Close();
 }
@@ -80,8 +147,16 @@ bool File::Open(const std::filesystem::path& path, OpenMode mode) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
+    if (mode != OpenMode::kCreateNew && StatPath(path) != PathKind::kRegular) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     DWORD access = GENERIC_READ | GENERIC_WRITE;
     DWORD disposition = OPEN_EXISTING;
+    // Sharing for reading only: other programs may look at the file but not write it. A
+    // temporary may also be deleted, by the console handler that removes it when the process
+    // is stopped.
+    DWORD sharing = FILE_SHARE_READ;
     switch (mode) {
         case OpenMode::kRead:
             access = GENERIC_READ;
@@ -90,16 +165,20 @@ bool File::Open(const std::filesystem::path& path, OpenMode mode) {
             break;
         case OpenMode::kCreateNew:
             disposition = CREATE_NEW;
+            sharing |= FILE_SHARE_DELETE;
             break;
     }
-    // Sharing for reading only: other programs may look at the file but not write it.
-    const HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+    const HANDLE handle = ::CreateFileW(path.c_str(), access, sharing, nullptr, disposition,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
     }
-    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    if (::GetFileType(handle) != FILE_TYPE_DISK ||
+        (mode == OpenMode::kCreateNew && !LockWhole(handle))) {
         ::CloseHandle(handle);
+        if (mode == OpenMode::kCreateNew) {
+            ::DeleteFileW(path.c_str());
+        }
         return false;
     }
     handle_ = reinterpret_cast<std::intptr_t>(handle);
@@ -173,13 +252,88 @@ bool File::Close() {
     return closed != 0 && !InjectedFailure(FileCall::kClose);
 }
 
+bool File::TakeMetadataOf(const std::filesystem::path& model) {
+    // The new file inherits the folder's security, as the old one did; the attributes follow
+    // in ReplaceFile.
+    if (!IsOpen() || InjectedFailure(FileCall::kReadAttributes, model)) {
+        return false;
+    }
+    return StatPath(model) == PathKind::kRegular;
+}
+
+bool File::TakeDefaultPermissions() {
+    return IsOpen() && !InjectedFailure(FileCall::kWriteAttributes);
+}
+
 bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target) {
     if (InjectedFailure(FileCall::kReplace, target)) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    return ::MoveFileExW(source.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const bool protectedTarget =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & kProtection) != 0;
+    if (protectedTarget && !WriteAttributes(target, attributes & ~kProtection)) {
+        return false;
+    }
+    if (!::MoveFileExW(source.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (protectedTarget) {
+            WriteAttributes(target, attributes);
+        }
+        return false;
+    }
+    // The new contents are in place whatever happens now; an attribute that cannot be put back
+    // is not worth losing them for.
+    if (protectedTarget) {
+        WriteAttributes(target, attributes);
+    }
+    return true;
+}
+
+bool RemoveStaleTemporary(const std::filesystem::path& path) {
+    const HANDLE handle = ::CreateFileW(
+        path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FILE_DISPOSITION_INFO remove{};
+    remove.DeleteFile = TRUE;
+    const bool removed =
+        ::GetFileType(handle) == FILE_TYPE_DISK && LockWhole(handle) &&
+        ::SetFileInformationByHandle(handle, FileDispositionInfo, &remove, sizeof remove) != 0;
+    ::CloseHandle(handle);
+    return removed;
+}
+
+int GuardTemporary(const std::filesystem::path& path) {
+    const std::wstring& text = path.native();
+    if (text.size() >= kGuardChars) {
+        return -1;
+    }
+    if (!handlerInstalled.exchange(true)) {
+        ::SetConsoleCtrlHandler(RemoveGuardedOnControl, TRUE);
+    }
+    for (int slot = 0; slot < kGuardSlots; ++slot) {
+        int expected = kFree;
+        if (guardStates[slot].compare_exchange_strong(expected, kFilling)) {
+            std::memcpy(guardedPaths[slot], text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+            guardStates[slot].store(kReady);
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void ReleaseTemporary(int guard) {
+    if (guard >= 0 && guard < kGuardSlots) {
+        guardStates[guard].store(kFree);
+    }
+}
+
+void TreatBrokenPipeAsError() {
+    // Windows has no SIGPIPE: a write to a closed pipe already fails with an error.
 }
 
 std::optional<std::string> DecodeCp932(std::string_view bytes) {

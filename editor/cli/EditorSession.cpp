@@ -15,6 +15,7 @@ EditorSession::EditorSession(std::ostream& messages, const std::string& exeDir,
     } else {
         editor_.Status().ExeDir = exeDir;
     }
+    editor_.SetBackup(false);
     editor_.StartPages();
 }
 

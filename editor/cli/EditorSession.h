@@ -23,6 +23,8 @@ public:
 
     common::BatchInteraction& Ui() { return ui_; }
     Editor& GetEditor() { return editor_; }
+    // Off unless the command line asks for them (--backup), whatever the settings say.
+    void KeepBackups(bool on) { editor_.SetBackup(on); }
     // The page the game file was opened on.
     Page& OpenPage() { return editor_.GetPage(kind_); }
 

@@ -71,6 +71,7 @@ int RunExport(const common::CommandArgs& args, common::ToolContext& context) {
 int RunImport(const common::CommandArgs& args, common::ToolContext& context) {
     const EntryTarget target = ParseEntryTarget(args);
     EditorSession session(context.err, context.exeDir);
+    session.KeepBackups(args.Has("--backup"));
     ApplyStpOption(args, session.GetEditor());
     return Status(session.Open(target.page, target.gameFile) &&
                   session.Select(target.entry, target.palette) &&
@@ -90,6 +91,7 @@ int RunPaletteImport(const common::CommandArgs& args, common::ToolContext& conte
     const EntryTarget target = ParseEntryTarget(args, "palette-import");
     const int format = ParsePaletteFormat(args);
     EditorSession session(context.err, context.exeDir);
+    session.KeepBackups(args.Has("--backup"));
     ApplyStpOption(args, session.GetEditor());
     return Status(session.Open(target.page, target.gameFile) &&
                   session.Select(target.entry, target.palette) &&

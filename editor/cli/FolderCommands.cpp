@@ -101,6 +101,7 @@ int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) 
 
     EditorSession session(context.err, context.exeDir);
     ApplyStpOption(args, session.GetEditor());
+    session.KeepBackups(args.Has("--backup"));
     if (!session.Open(page, args.positional[1])) {
         return common::kExitRefused;
     }

@@ -2,6 +2,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "common/IniFile.h"
 #include "common/Paths.h"
 #include "editor/cli/Commands.h"
 #include "editor/cli/EditorSession.h"
@@ -11,6 +12,9 @@
 namespace editor {
 
 namespace {
+
+constexpr char kSettingsUnreadRefusal[] =
+    " を読み込めません。フォントの書き込み位置が分からないため、書き込みません。\n";
 
 FontTarget ParseFontTarget(const common::CommandArgs& args) {
     const auto into = args.Value("--into");
@@ -51,11 +55,20 @@ int RunFontTransfer(const common::CommandArgs& args, common::ToolContext& contex
     std::string settings = FindEditorSettings(context.exeDir);
     if (const auto named = args.Value("--settings")) {
         std::error_code error;
-        if (!std::filesystem::is_regular_file(common::ToFsPath(*named), error)) {
+        if (!std::filesystem::exists(common::ToFsPath(*named), error)) {
             context.err << "vorlake-cli: the settings file " << *named << " cannot be read\n";
             return common::kExitRefused;
         }
         settings = *named;
+    }
+    // Offsets nobody chose are never written at: the user's own may be in the file.
+    if (!settings.empty()) {
+        common::IniFile probe;
+        const common::ReadStatus read = probe.Load(settings);
+        if (read == common::ReadStatus::kCannotRead || read == common::ReadStatus::kTooLarge) {
+            context.err << "vorlake-cli: " << settings << kSettingsUnreadRefusal;
+            return common::kExitRefused;
+        }
     }
 
     // The FONT page takes its offsets from the settings at start-up and checks them there.
@@ -65,8 +78,9 @@ int RunFontTransfer(const common::CommandArgs& args, common::ToolContext& contex
     }
     const FontOffsets offsets =
         ValidateFontOffsets(FontOffsetsOf(session.GetEditor().Status().FONT));
-    const int result =
-        TransferFont(session.Ui(), session.OpenPage().Buffer(), target, targetFile, offsets, false);
+    session.KeepBackups(args.Has("--backup"));
+    const int result = TransferFont(session.Ui(), session.OpenPage().Buffer(), target, targetFile,
+                                    offsets, false, session.OpenPage().Backups());
     if (result < 0) {
         return common::kExitRefused;
     }

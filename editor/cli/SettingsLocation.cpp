@@ -36,9 +36,11 @@ std::filesystem::path UserConfigFolder() {
     return {};
 }
 
-bool IsFile(const std::filesystem::path& path) {
+// Anything of that name counts: a settings file that cannot be read must be refused, not passed
+// over for another.
+bool Exists(const std::filesystem::path& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return std::filesystem::exists(path, error);
 }
 
 }  // namespace
@@ -57,13 +59,13 @@ std::string ExecutableFolder(const char* argv0) {
 
 std::string FindEditorSettings(const std::string& exeDir) {
     const auto beside = common::ToFsPath(exeDir) / kSettingsName;
-    if (IsFile(beside)) {
+    if (Exists(beside)) {
         return common::FromFsPath(beside);
     }
     const auto config = UserConfigFolder();
     if (!config.empty()) {
         const auto user = config / "Vorlake" / kSettingsName;
-        if (IsFile(user)) {
+        if (Exists(user)) {
             return common::FromFsPath(user);
         }
     }

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "common/Platform.h"
 #include "editor/cli/Commands.h"
 #include "editor/cli/SettingsLocation.h"
 
 int main(int argc, char** argv) {
+    common::os::TreatBrokenPipeAsError();
     common::ToolContext context{std::cout, std::cerr,
                                 editor::ExecutableFolder(argc > 0 ? argv[0] : nullptr)};
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);

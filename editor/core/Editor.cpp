@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/MyIO.h"
+#include "common/Paths.h"
 #include "editor/core/EditorTexts.h"
 #include "editor/core/EvtfPage.h"
 #include "editor/core/FontPage.h"
@@ -25,7 +26,7 @@ Editor::PageDescriptions Editor::StandardPages() {
 }
 
 Editor::Editor(common::UserInteraction& ui, PageDescriptions pages) : ui_(ui) {
-    const PageContext context{ui_, status_, dialogs_, options_};
+    const PageContext context{ui_, status_, dialogs_, options_, backups_};
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         pages_[i] = std::make_unique<Page>(context, std::move(pages[i]));
     }
@@ -34,13 +35,20 @@ Editor::Editor(common::UserInteraction& ui, PageDescriptions pages) : ui_(ui) {
 WindowPlacement Editor::LoadSettings(const std::string& iniFileName, const std::string& exeDir) {
     status_.IniFileName = iniFileName;
     status_.ExeDir = exeDir;
-    ini_.LoadFromFile(iniFileName);
+    const common::ReadStatus read = ini_.Load(iniFileName);
+    options_.settingsUnread =
+        read == common::ReadStatus::kCannotRead || read == common::ReadStatus::kTooLarge;
+    if (options_.settingsUnread) {
+        ui_.ShowMessageBox(common::FileNameOf(iniFileName) + kSettingsUnread, common::kWarning);
+    }
     WindowPlacement placement;
     ControlSettings control;
     editor::LoadSettings(ini_, status_, placement, control);
+    zoomWindow_ = LoadZoomWindowSettings(ini_);
     activePage_ = IsPageIndex(control.activePage) ? control.activePage : -1;
     options_.adjustAspect = control.adjustAspect;
     options_.fontExchange = control.fontExchange;
+    options_.backup = control.backup;
     options_.keepStp = control.keepStp;
     options_.externalEditor = control.externalEditor;
     return placement;
@@ -77,9 +85,13 @@ bool Editor::CloseQuery() {
 }
 
 bool Editor::SaveSettings(const WindowPlacement& placement) {
-    const ControlSettings control{activePage_, options_.adjustAspect, options_.fontExchange,
-                                  options_.keepStp, options_.externalEditor};
+    if (options_.settingsUnread) {
+        return true;
+    }
+    const ControlSettings control{activePage_,      options_.adjustAspect, options_.fontExchange,
+                                  options_.keepStp, options_.backup,       options_.externalEditor};
     editor::SaveSettings(ini_, status_, placement, control);
+    SaveZoomWindowSettings(ini_, zoomWindow_);
     return ini_.SaveToFile(status_.IniFileName);
 }
 

@@ -28,6 +28,7 @@ public:
 
     // Reads the settings file (a missing one gives the defaults) into the run-time state and
     // answers the window placement to apply. The active page and the options are taken too.
+    // A settings file that exists but cannot be read is warned about here, once.
     WindowPlacement LoadSettings(const std::string& iniFileName, const std::string& exeDir);
     // The window's File menu follows page `tabIndex`; any index outside 0-3 means no page is
     // active, which shows "E-R-R-O-R" and answers false (the menu then stays as it is).
@@ -38,7 +39,8 @@ public:
     // Offers to save every changed page, in tab order; false keeps the window open.
     bool CloseQuery();
     // Writes every setting into the settings held since start-up and the file; false when the
-    // file could not be written.
+    // file could not be written. A settings file that could not be read at start-up is left
+    // as it is (the user was told then), which answers true.
     bool SaveSettings(const WindowPlacement& placement);
 
     // Opens a game file on page `kind`; a page that opened one becomes the active page and asks
@@ -46,6 +48,7 @@ public:
     bool OpenGameFile(int kind);
     void SetAdjustAspect(bool on);
     void SetFontExchange(bool on);
+    void SetBackup(bool on) { options_.backup = on; }
     // "STPビットを保持する": palettes written from pictures and palette files keep bit 15.
     void SetKeepStp(bool on);
     void SetExternalEditor(const std::string& commandLine);
@@ -59,6 +62,8 @@ public:
     const Page& GetPage(int kind) const { return *pages_.at(static_cast<std::size_t>(kind)); }
     TAppliStatus& Status() { return status_; }
     const EditorOptions& Options() const { return options_; }
+    // The zoom window's place and zoom: read with the settings, written with them.
+    ZoomWindowSettings& ZoomWindow() { return zoomWindow_; }
     const SharedDialogs& Dialogs() const { return dialogs_; }
     const common::IniFile& Settings() const { return ini_; }
 
@@ -66,6 +71,8 @@ private:
     common::UserInteraction& ui_;
     TAppliStatus status_;
     EditorOptions options_;
+    ZoomWindowSettings zoomWindow_;
+    common::BackupKeeper backups_;
     SharedDialogs dialogs_;
     common::IniFile ini_;
     int activePage_ = 0;

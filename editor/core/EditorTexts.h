@@ -11,6 +11,10 @@ inline constexpr char kPaletteRuleError[] = "ERROR";
 
 inline constexpr char kNoFileLabel[] = "未選択";
 
+// After the settings file's name: it exists but could not be read at start-up.
+inline constexpr char kSettingsUnread[] =
+    " を読み込めませんでした。設定は既定値を使い、このファイルには書き戻しません。";
+
 inline constexpr char kBitmapFilter[] = "16色 ビットマップ (*.bmp)|*.bmp";
 // Pictures are also exchanged as PNG, offered after the bitmap.
 inline constexpr char kPngFilter[] = "16色 PNG (*.png)|*.png";

@@ -61,6 +61,10 @@ PageDescription EvtfPageDescription() {
                           common::StpRule stp) {
         ImportImage4Entry(picture, buffer, EvtfEntryPlace(entry), stp);
     };
+    page.entryGeometry = [](int entry, int) {
+        return EntryGeometry{EvtfEntryImage(entry),  kFaceStride, 32, 48, 4,
+                             EvtfEntryPalette(entry)};
+    };
     page.importPrefix = [](const common::Bitmap&) { return std::string("32x48 "); };
     page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
         return AspectPlacement(96, 24, adjustAspect);

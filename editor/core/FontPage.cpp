@@ -14,6 +14,12 @@ namespace editor {
 
 namespace {
 
+// Asked before a transfer while the settings file could not be read: the offsets written at
+// are then the built-in ones, whatever the user had set.
+constexpr char kBuiltInOffsetsQuestion1[] = "設定ファイルを読み込めなかったため、";
+constexpr char kBuiltInOffsetsQuestion2[] = " には組み込みのオフセット ";
+constexpr char kBuiltInOffsetsQuestion3[] = " に書き込みます。続行しますか？";
+
 std::int32_t GlyphRecord(const GameBuffer& buffer, int glyph) {
     if (glyph < 0 || glyph >= kFontGlyphs ||
         static_cast<std::int64_t>(glyph + 1) * kGlyphBytes >
@@ -47,6 +53,14 @@ int RunFontTransfer(Page& page, int command) {
     TFONTVal& font = context.status.FONT;
     const TransferTarget target = TargetOf(command);
     std::string& storedPath = font.*target.path;
+    if (context.options.settingsUnread &&
+        context.ui.ShowMessageBox(std::string(kBuiltInOffsetsQuestion1) +
+                                      FontTargetName(target.target) + kBuiltInOffsetsQuestion2 +
+                                      FontPlacesText(target.target, FontOffsetsOf(font)) +
+                                      kBuiltInOffsetsQuestion3,
+                                  common::kYesNoQuestion) != common::kIdYes) {
+        return kFontDeclined;
+    }
     const std::string filter = std::string(FontTargetName(target.target)) + " (*.bin)|*.bin";
     const auto choice =
         context.dialogs.Run(context.ui, DialogId::kOpen, {filter, 1, "bin", ".bin"}, storedPath);
@@ -54,7 +68,7 @@ int RunFontTransfer(Page& page, int command) {
         return -1;
     }
     const int result = TransferFont(context.ui, page.Buffer(), target.target, choice->path,
-                                    FontOffsetsOf(font), true);
+                                    FontOffsetsOf(font), true, page.Backups());
     if (result >= 0) {
         storedPath = choice->path;
     }
@@ -81,6 +95,9 @@ PageDescription FontPageDescription() {
     page.importEntry = [](const common::Bitmap& picture, GameBuffer& buffer, int entry, int,
                           common::StpRule) {
         BitmapToFontGlyph(GlyphPixelsOf(picture), buffer.data() + GlyphRecord(buffer, entry));
+    };
+    page.entryGeometry = [](int entry, int) {
+        return EntryGeometry{FontGlyphOffset(entry), 0, kGlyphWidth, kGlyphHeight, 2, -1};
     };
     page.importPrefix = [](const common::Bitmap&) { return std::string("10x14 "); };
     page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {

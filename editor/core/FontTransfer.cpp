@@ -1,6 +1,7 @@
 #include "editor/core/FontTransfer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -111,8 +112,19 @@ std::int32_t FontTargetSize(FontTarget target) {
     return 0;
 }
 
+std::string FontPlacesText(FontTarget target, const FontOffsets& offsets) {
+    std::string text;
+    for (const std::int32_t offset : FontPlaces(target, offsets)) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(offset));
+        text += (text.empty() ? "" : ", ") + std::string(hex);
+    }
+    return text;
+}
+
 int TransferFont(common::UserInteraction& ui, const GameBuffer& font, FontTarget target,
-                 const std::string& targetPath, const FontOffsets& offsets, bool askFirst) {
+                 const std::string& targetPath, const FontOffsets& offsets, bool askFirst,
+                 common::BackupKeeper* backups) {
     const std::int32_t size = FontTargetSize(target);
     const std::vector<std::int32_t> places = FontPlaces(target, offsets);
     if (font.size() != static_cast<std::size_t>(kFontBytes)) {
@@ -153,7 +165,10 @@ int TransferFont(common::UserInteraction& ui, const GameBuffer& font, FontTarget
     for (const std::int32_t offset : places) {
         std::copy(font.begin(), font.end(), bytes.get() + offset);
     }
-    if (common::SaveFileWithPrompt(ui, common::kWriteSilently, targetPath, bytes.get(), size) < 0) {
+    common::OverwriteChecks checks;
+    checks.backups = backups;
+    if (common::SaveFileWithPrompt(ui, common::kWriteSilently, targetPath, bytes.get(), size,
+                                   checks) < 0) {
         return kFontWriteFailed;
     }
     return kFontWritten;

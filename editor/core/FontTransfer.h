@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/BattleBinLayout.h"
+#include "common/OverwriteGuard.h"
 #include "common/UserInteraction.h"
 #include "editor/core/AppliStatus.h"
 #include "editor/core/PageDescription.h"
@@ -65,9 +66,14 @@ std::int32_t FontTargetSize(FontTarget target);
 // size, else an error box names the target kind. With `askFirst` the user confirms the write
 // (Yes/No/Cancel); without it the write goes ahead. The whole file is read, the font placed at
 // every offset of the target in memory, and the file replaced in one step that keeps its
-// read-only, hidden and system attributes, so a failure leaves it as it was. Failures show
-// their message. Answers a FontTransferResult.
+// read-only, hidden and system attributes, so a failure leaves it as it was. With `backups`
+// the old target is kept as NAME.bak first, once per run. Failures show their message. Answers
+// a FontTransferResult.
 int TransferFont(common::UserInteraction& ui, const GameBuffer& font, FontTarget target,
-                 const std::string& targetPath, const FontOffsets& offsets, bool askFirst);
+                 const std::string& targetPath, const FontOffsets& offsets, bool askFirst,
+                 common::BackupKeeper* backups = nullptr);
+
+// The offsets the target receives the font at, for the user: "0x5CAE8", or two of them.
+std::string FontPlacesText(FontTarget target, const FontOffsets& offsets);
 
 }  // namespace editor

@@ -1,11 +1,8 @@
 #include "editor/core/HintList.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "common/Paths.h"
+#include "common/FileRead.h"
 #include "common/Platform.h"
 #include "editor/core/EditorTexts.h"
 #include "editor/core/EntryLabel.h"
@@ -104,19 +101,12 @@ std::vector<std::string> SplitHintText(std::string_view bytes) {
 }
 
 std::optional<std::vector<std::string>> ReadHintLines(const std::string& path) {
-    std::error_code error;
-    const auto fsPath = common::ToFsPath(path);
-    if (!std::filesystem::is_regular_file(fsPath, error)) {
+    std::vector<std::uint8_t> bytes;
+    if (common::ReadFileStart(path, kMaxHintBytes, bytes) != common::ReadStatus::kRead) {
         return std::nullopt;
     }
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes(kMaxHintBytes, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return SplitHintText(bytes);
+    return SplitHintText(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::vector<std::string> BuildHintLabels(int kind, int entryCount,

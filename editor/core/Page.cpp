@@ -88,6 +88,8 @@ bool Page::LoadBinFile() {
                               description_.facts.fileSize) < 0) {
         return false;
     }
+    saved_ = buffer_;
+    diskStamp_ = common::StampOfFile(choice->path);
     *paths.bin = choice->path;
     saveEnabled_ = true;
     popupsActive_ = true;
@@ -121,8 +123,13 @@ void Page::SaveAsBinFile() {
 }
 
 bool Page::SaveBin(int saveMode, const std::string& path) {
+    common::OverwriteChecks checks;
+    if (state_ != PageState::kNoFile && path == *Paths().bin) {
+        checks.known = diskStamp_;
+    }
+    checks.backups = Backups();
     const int result = common::SaveFileWithPrompt(context_.ui, saveMode, path, buffer_.data(),
-                                                  description_.facts.fileSize);
+                                                  description_.facts.fileSize, checks);
     if (IsShownFailure(result)) {
         return false;
     }
@@ -130,6 +137,8 @@ bool Page::SaveBin(int saveMode, const std::string& path) {
         return true;
     }
     if (result == 0) {
+        saved_ = buffer_;
+        diskStamp_ = common::StampOfFile(path);
         *Paths().bin = path;
         state_ = PageState::kUnchanged;
         ShowFileName();
@@ -259,6 +268,10 @@ void Page::RunCommand(int command) {
         command < static_cast<int>(description_.commandCaptions.size())) {
         description_.runCommand(*this, command);
     }
+}
+
+common::BackupKeeper* Page::Backups() {
+    return context_.options.backup ? &context_.backups : nullptr;
 }
 
 void Page::ChooseEntry(int entry) {

@@ -6,6 +6,7 @@
 
 #include "common/Bitmap.h"
 #include "common/IndexedImport.h"
+#include "common/OverwriteGuard.h"
 #include "common/UserInteraction.h"
 #include "editor/core/AppliStatus.h"
 #include "editor/core/PageDescription.h"
@@ -16,13 +17,17 @@ namespace editor {
 // The page state, which is also the image index of the page's tab.
 enum class PageState : int { kNoFile = -1, kUnchanged = 0, kChanged = 1 };
 
-// The options of the Options menu.
+// The options of the Options menu, and what the run learnt about the settings file.
 struct EditorOptions {
     bool adjustAspect = false;
     bool fontExchange = false;
     // Palettes written from pictures and palette files keep each slot's bit 15 (STP).
     bool keepStp = true;
+    bool backup = true;          // keep NAME.bak before the first overwrite of a file in a run
     std::string externalEditor;  // see ControlSettings
+    // The settings file exists but could not be read: the font offsets are the built-in ones,
+    // which the user confirms before they are written at.
+    bool settingsUnread = false;
 };
 
 // What every page shares with the others for the whole run.
@@ -31,6 +36,7 @@ struct PageContext {
     TAppliStatus& status;
     SharedDialogs& dialogs;
     const EditorOptions& options;
+    common::BackupKeeper& backups;
 };
 
 // One file page: the game file held in memory, the working bitmap holding the entry as last
@@ -74,6 +80,9 @@ public:
     // The user chose an entry / a palette button.
     void ChooseEntry(int entry);
     void ChoosePalette(int palette);
+    // The backups to keep before an overwrite, as the option says.
+    common::BackupKeeper* Backups();
+
     // Palette choices for the selected entry, then the entry drawn.
     void NumChange();
     // Draws entry N under palette choice P (nothing while no file is open).
@@ -104,6 +113,9 @@ public:
     const ImagePlacement& Placement() const { return placement_; }
 
     const GameBuffer& Buffer() const { return buffer_; }
+    // The game file's bytes as last opened or saved (empty before), so a view can tell which
+    // entries have changed since.
+    const GameBuffer& SavedBuffer() const { return saved_; }
     GameBuffer& Buffer() { return buffer_; }
     PagePaths Paths() { return description_.paths(context_.status); }
     PageContext& Context() { return context_; }
@@ -119,6 +131,7 @@ private:
     PageContext context_;
     PageDescription description_;
     GameBuffer buffer_;
+    GameBuffer saved_;
     common::Bitmap working_;
     common::Bitmap shown_;
     int shownRevision_ = 0;
@@ -133,6 +146,8 @@ private:
     bool saveEnabled_ = false;
     bool popupsActive_ = false;
     std::string fileLabel_;
+    // The game file as last read or written, to notice another program's write.
+    std::optional<common::os::FileStamp> diskStamp_;
 };
 
 }  // namespace editor

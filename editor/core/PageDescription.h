@@ -9,6 +9,7 @@
 #include "common/Bitmap.h"
 #include "common/IndexedImport.h"
 #include "editor/core/AppliStatus.h"
+#include "editor/core/EntryGeometry.h"
 #include "editor/core/PageKind.h"
 
 namespace editor {
@@ -84,6 +85,9 @@ struct PageDescription {
     std::function<std::string(const common::Bitmap& working)> importPrefix;
     // The image control's place for the working bitmap as it is and the aspect option.
     std::function<ImagePlacement(const common::Bitmap& working, bool adjustAspect)> imagePlacement;
+    // Where entry N lies under palette choice P: the image drawEntry shows and the palette it
+    // shows it with.
+    std::function<EntryGeometry(int entry, int palette)> entryGeometry;
     // Extra steps at the start of the page's reset (the FONT page's palette and offsets).
     std::function<void(Page&)> onReset;
 

@@ -12,6 +12,7 @@ constexpr char kUnit[] = "USER_DATA_UNIT";
 constexpr char kWldf[] = "USER_DATA_WLDF";
 constexpr char kEvtf[] = "USER_DATA_EVTF";
 constexpr char kFont[] = "USER_DATA_FONT";
+constexpr char kZoomWindow[] = "ZOOM_WINDOW";
 
 // Until the FONT page has checked them, a missing offset asks for the built-in one.
 constexpr std::int32_t kNoOffset = -1;
@@ -32,6 +33,7 @@ void LoadSettings(const common::IniFile& ini, TAppliStatus& status, WindowPlacem
     control.fontExchange = ini.ReadBool(kControl, "FONT_EXCHANGE_ITEM", false);
     status.PaletteIndex = ini.ReadInteger(kControl, "PALETTE_INDEX", 1);
     control.keepStp = ini.ReadBool(kControl, "KEEP_STP", true);
+    control.backup = ini.ReadBool(kControl, "BACKUP", true);
     control.externalEditor = ini.ReadString(kControl, "EXTERNAL_EDITOR", "");
 
     status.UNIT.BinPath = ini.ReadString(kUnit, "BIN_PATH", "");
@@ -65,6 +67,7 @@ void SaveSettings(common::IniFile& ini, const TAppliStatus& status,
     ini.WriteBool(kControl, "FONT_EXCHANGE_ITEM", control.fontExchange);
     ini.WriteInteger(kControl, "PALETTE_INDEX", status.PaletteIndex);
     ini.WriteBool(kControl, "KEEP_STP", control.keepStp);
+    ini.WriteBool(kControl, "BACKUP", control.backup);
     ini.WriteString(kControl, "EXTERNAL_EDITOR", control.externalEditor);
 
     ini.WriteString(kUnit, "BIN_PATH", DirectoryPart(status.UNIT.BinPath));
@@ -82,6 +85,36 @@ void SaveSettings(common::IniFile& ini, const TAppliStatus& status,
     ini.WriteInteger(kFont, "BATTLEBIN_ADDR", status.FONT.BattleBinAddr);
     ini.WriteInteger(kFont, "BOOTBIN1_ADDR", status.FONT.BootBin1Addr);
     ini.WriteInteger(kFont, "BOOTBIN2_ADDR", status.FONT.BootBin2Addr);
+}
+
+ZoomWindowSettings LoadZoomWindowSettings(const common::IniFile& ini) {
+    const ZoomWindowSettings defaults;
+    ZoomWindowSettings zoom;
+    zoom.left = ini.ReadInteger(kZoomWindow, "LEFT", defaults.left);
+    zoom.top = ini.ReadInteger(kZoomWindow, "TOP", defaults.top);
+    zoom.width = ini.ReadInteger(kZoomWindow, "WIDTH", defaults.width);
+    zoom.height = ini.ReadInteger(kZoomWindow, "HEIGHT", defaults.height);
+    zoom.zoom = ini.ReadInteger(kZoomWindow, "ZOOM", defaults.zoom);
+    if (zoom.zoom < 0 || zoom.zoom > ZoomWindowSettings::kMaxZoom) {
+        zoom.zoom = defaults.zoom;
+    }
+    if (zoom.width < ZoomWindowSettings::kMinSize || zoom.height < ZoomWindowSettings::kMinSize) {
+        zoom.width = defaults.width;
+        zoom.height = defaults.height;
+    }
+    return zoom;
+}
+
+void SaveZoomWindowSettings(common::IniFile& ini, const ZoomWindowSettings& zoom) {
+    // A settings file of a user who never moved or zoomed the window stays as it was.
+    if (zoom == ZoomWindowSettings{} && ini.ReadString(kZoomWindow, "ZOOM", "").empty()) {
+        return;
+    }
+    ini.WriteInteger(kZoomWindow, "LEFT", zoom.left);
+    ini.WriteInteger(kZoomWindow, "TOP", zoom.top);
+    ini.WriteInteger(kZoomWindow, "WIDTH", zoom.width);
+    ini.WriteInteger(kZoomWindow, "HEIGHT", zoom.height);
+    ini.WriteInteger(kZoomWindow, "ZOOM", zoom.zoom);
 }
 
 }  // namespace editor

@@ -112,6 +112,12 @@ PageDescription UnitPageDescription() {
                           common::StpRule stp) {
         ImportImage4Entry(picture, buffer, UnitEntryPlace(entry, palette), stp);
     };
+    page.entryGeometry = [](int entry, int palette) {
+        const bool large = IsLargeUnitEntry(entry);
+        return EntryGeometry{
+            UnitEntryImage(entry),           kSheetStride, large ? 48 : 24, large ? 48 : 40, 4,
+            UnitEntryPalette(entry, palette)};
+    };
     page.paletteFileOffset = UnitEntryPalette;
     page.setPaletteChoices = SetUnitPaletteChoices;
     page.importPrefix = SizePrefix;

@@ -111,6 +111,14 @@ PageDescription WldfPageDescription() {
                           common::StpRule stp) {
         ImportImage4Entry(picture, buffer, WldfEntryPlace(entry, palette), stp);
     };
+    page.entryGeometry = [](int entry, int palette) {
+        return EntryGeometry{WldfEntryImage(entry),
+                             kSheetStride,
+                             32,
+                             48,
+                             4,
+                             WldfEntryPalette(entry, palette, HasWldfExtraPalettes(entry))};
+    };
     page.paletteFileOffset = WldfFilePalette;
     page.setPaletteChoices = SetWldfPaletteChoices;
     page.importPrefix = [](const common::Bitmap&) { return std::string("32x48 "); };

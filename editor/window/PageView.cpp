@@ -13,6 +13,7 @@
 
 #include "editor/core/EntryImage.h"
 #include "editor/core/PathEllipsis.h"
+#include "editor/window/EntryFinder.h"
 #include "editor/window/ImageControl.h"
 
 namespace editor {
@@ -74,6 +75,7 @@ PageView::PageView(const PageDescription& description, const PageActions& action
     entryList_->setGeometry(16, 16, 225, 22);
     entryList_->setMaxVisibleItems(kVisibleRows);
     connect(entryList_, &QComboBox::currentIndexChanged, this, &PageView::entryChosen);
+    finder_ = new EntryFinder(entryList_);
 
     BuildPaletteGroup(description);
 

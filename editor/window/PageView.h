@@ -15,6 +15,7 @@ class QRadioButton;
 
 namespace editor {
 
+class EntryFinder;
 class ImageControl;
 
 // The actions of one page, owned by the main window; the palette ones only on pages with a
@@ -45,6 +46,7 @@ public:
 
     QComboBox* EntryList() const { return entryList_; }
     ImageControl* Image() const { return image_; }
+    EntryFinder* Finder() const { return finder_; }
 
 signals:
     void entryChosen(int entry);
@@ -62,6 +64,7 @@ private:
     std::vector<QRadioButton*> paletteItems_;
     QGroupBox* imageGroup_ = nullptr;
     ImageControl* image_ = nullptr;
+    EntryFinder* finder_ = nullptr;
     QMenu* imageMenu_ = nullptr;
     QMenu* paletteMenu_ = nullptr;
     int labelsRevision_ = -1;

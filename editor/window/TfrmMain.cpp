@@ -23,6 +23,8 @@
 #include "editor/core/ExternalCommand.h"
 #include "editor/core/FontPage.h"
 #include "editor/window/Appearance.h"
+#include "editor/window/EditorZoomWindow.h"
+#include "editor/window/OverviewWindow.h"
 #include "editor/window/TfrmAbout.h"
 
 namespace editor {
@@ -147,6 +149,12 @@ void TfrmMain::CreateActions() {
     for (PageActions& a : actions_) {
         a.editExternal = actEditExternal_;
     }
+    actShowZoom_ = make("拡大表示", QStringLiteral("actShowZoom"));
+    actShowZoom_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    actShowOverview_ = make("一覧", QStringLiteral("actShowOverview"));
+    actShowOverview_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    meiBackup_ = make("上書き前にバックアップを作る", QStringLiteral("meiBackup"));
+    meiBackup_->setCheckable(true);
 
     const auto bind = [this](QAction* action, void (TfrmMain::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -187,11 +195,14 @@ void TfrmMain::CreateActions() {
     }
     bind(actExitApp_, &TfrmMain::actExitAppExecute);
     bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
+    bind(actShowZoom_, &TfrmMain::actShowZoomExecute);
+    bind(actShowOverview_, &TfrmMain::actShowOverviewExecute);
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
     connect(meiFONT_ExchangeItem_, &QAction::triggered, this, &TfrmMain::meiFONT_ExchangeItemClick);
     connect(meiKeepStp_, &QAction::triggered, this, &TfrmMain::meiKeepStpClick);
     bind(actEditExternal_, &TfrmMain::actEditExternalExecute);
     bind(meiExternalEditor_, &TfrmMain::meiExternalEditorClick);
+    connect(meiBackup_, &QAction::triggered, this, &TfrmMain::meiBackupClick);
 }
 
 void TfrmMain::CreateMenus() {
@@ -201,11 +212,16 @@ void TfrmMain::CreateMenus() {
     fileMenu_->setObjectName(QStringLiteral("mnuFile"));
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
     edit->addAction(actEditExternal_);
+    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    view->addAction(actShowZoom_);
+    view->addAction(actShowOverview_);
     QMenu* options = bar->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(meiChangeAspect_);
     options->addAction(meiFONT_ExchangeItem_);
     options->addAction(meiKeepStp_);
     options->addAction(meiExternalEditor_);
+    options->addAction(meiBackup_);
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(actShowAbout_);
 }
@@ -252,6 +268,7 @@ void TfrmMain::FormCreate(const EditorPaths& paths) {
         meiChangeAspect_->setChecked(editor_.Options().adjustAspect);
         meiFONT_ExchangeItem_->setChecked(editor_.Options().fontExchange);
         meiKeepStp_->setChecked(editor_.Options().keepStp);
+        meiBackup_->setChecked(editor_.Options().backup);
     });
     pgcMainChange(editor_.ActivePage());
     Guarded([this] { editor_.StartPages(); });
@@ -320,6 +337,9 @@ void TfrmMain::WriteSettings() {
     }
     settingsWritten_ = true;
     try {
+        if (zoom_ && zoom_->isVisible()) {
+            zoom_->KeepSettings();
+        }
         if (!editor_.SaveSettings(CurrentPlacement())) {
             ui_.ShowGeneralError(common::FileNameOf(editor_.Status().IniFileName) +
                                  " への書込に失敗しました。");
@@ -371,9 +391,24 @@ void TfrmMain::RefreshFromCore() {
     if (IsPageIndex(active) && active != pgcMain_->currentIndex()) {
         pgcMain_->setCurrentIndex(active);
     }
+    FollowActivePage();
     const int focus = editor_.TakeFocusRequest();
     if (IsPageIndex(focus)) {
         views_[static_cast<std::size_t>(focus)]->FocusEntryList();
+    }
+}
+
+void TfrmMain::FollowActivePage() {
+    const int active = editor_.ActivePage();
+    if (!IsPageIndex(active)) {
+        return;
+    }
+    const Page& page = editor_.GetPage(active);
+    if (zoom_ && zoom_->isVisible()) {
+        zoom_->ShowPage(page);
+    }
+    if (overview_ && overview_->isVisible()) {
+        overview_->SyncFrom(page);
     }
 }
 
@@ -393,8 +428,44 @@ void TfrmMain::actShowAboutExecute() {
     about_->exec();
 }
 
+// Both windows are made when first asked for; the refresh after the action fills them.
+void TfrmMain::actShowZoomExecute() {
+    Guarded([this] {
+        if (!zoom_) {
+            zoom_ = new EditorZoomWindow(editor_.ZoomWindow(), this);
+            zoom_->setFont(font());
+        }
+        zoom_->show();
+        zoom_->raise();
+    });
+}
+
+void TfrmMain::actShowOverviewExecute() {
+    Guarded([this] {
+        if (!overview_) {
+            overview_ = new OverviewWindow(this);
+            overview_->setFont(font());
+            connect(overview_, &OverviewWindow::entryChosen, this, &TfrmMain::OverviewEntryChosen);
+        }
+        overview_->show();
+        overview_->raise();
+    });
+}
+
+void TfrmMain::OverviewEntryChosen(int entry) {
+    Guarded([this, entry] {
+        if (IsPageIndex(editor_.ActivePage())) {
+            editor_.GetPage(editor_.ActivePage()).ChooseEntry(entry);
+        }
+    });
+}
+
 void TfrmMain::meiChangeAspectClick(bool checked) {
     Guarded([this, checked] { editor_.SetAdjustAspect(checked); });
+}
+
+void TfrmMain::meiBackupClick(bool checked) {
+    editor_.SetBackup(checked);
 }
 
 void TfrmMain::meiFONT_ExchangeItemClick(bool checked) {

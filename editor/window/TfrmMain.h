@@ -19,6 +19,8 @@ class QTabWidget;
 
 namespace editor {
 
+class EditorZoomWindow;
+class OverviewWindow;
 class TfrmAbout;
 
 // The editor's main window: menus, the page control with its four pages, and the About box. It
@@ -38,6 +40,9 @@ public:
     QTabWidget* PageControl() const { return pgcMain_; }
     PageView* View(int kind) const { return views_.at(static_cast<std::size_t>(kind)); }
     TfrmAbout* About() const { return about_; }
+    // The zoom window and the overview, once they have been opened.
+    EditorZoomWindow* ZoomWindow() const { return zoom_; }
+    OverviewWindow* Overview() const { return overview_; }
 
 public slots:
     void pgcMainChange(int index);
@@ -48,6 +53,11 @@ public slots:
     void meiKeepStpClick(bool checked);
     void actEditExternalExecute();
     void meiExternalEditorClick();
+    // The View menu's windows, and the overview's choice: each on the active page.
+    void actShowZoomExecute();
+    void actShowOverviewExecute();
+    void OverviewEntryChosen(int entry);
+    void meiBackupClick(bool checked);
 
     void actUNIT_LoadBinFileExecute();
     void actUNIT_SaveBinFileExecute();
@@ -110,6 +120,8 @@ private:
     bool ExternalLinkHolds() const;
     void EndExternalLink();
     void ExternalVersionSaved();
+    // The zoom window and the overview show the active page, when they are open.
+    void FollowActivePage();
 
     common::UserInteraction& ui_;
     Editor editor_;
@@ -124,7 +136,12 @@ private:
     QAction* meiKeepStp_ = nullptr;
     QAction* actEditExternal_ = nullptr;
     QAction* meiExternalEditor_ = nullptr;
+    QAction* actShowZoom_ = nullptr;
+    QAction* actShowOverview_ = nullptr;
+    QAction* meiBackup_ = nullptr;
     TfrmAbout* about_ = nullptr;
+    EditorZoomWindow* zoom_ = nullptr;
+    OverviewWindow* overview_ = nullptr;
     QIcon unchangedImage_;
     QIcon changedImage_;
     WindowPlacement placement_;

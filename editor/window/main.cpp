@@ -2,6 +2,7 @@
 
 #include "common/qt/ExitAfterFirstPaint.h"
 #include "common/qt/QtInteraction.h"
+#include "common/qt/QtJapanese.h"
 #include "common/qt/WindowFont.h"
 #include "editor/window/Appearance.h"
 #include "editor/window/EditorPaths.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    common::InstallQtJapanese(application);
     QApplication::setApplicationName(QStringLiteral("Vorlake"));
     QApplication::setFont(common::JapaneseWindowFont());
     QApplication::setWindowIcon(editor::ProgramIcon());

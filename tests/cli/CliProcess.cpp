@@ -23,10 +23,8 @@ std::string ReadText(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-}  // namespace
-
-Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::vector<std::string>& environment) {
+Outcome Run(const std::string& program, const std::vector<std::string>& args,
+            const std::vector<std::string>& environment, int outputFd) {
     testing_support::TempDir captured;
     const std::string outPath = captured.File("out.txt");
     const std::string errPath = captured.File("err.txt");
@@ -52,8 +50,12 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    if (outputFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     pid_t child = 0;
@@ -69,9 +71,23 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
     if (waitpid(child, &wait, 0) == child && WIFEXITED(wait)) {
         outcome.status = WEXITSTATUS(wait);
     }
-    outcome.out = ReadText(outPath);
+    if (outputFd < 0) {
+        outcome.out = ReadText(outPath);
+    }
     outcome.err = ReadText(errPath);
     return outcome;
+}
+
+}  // namespace
+
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment) {
+    return Run(program, args, environment, -1);
+}
+
+Outcome RunProgramInto(int outputFd, const std::string& program,
+                       const std::vector<std::string>& args) {
+    return Run(program, args, {}, outputFd);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

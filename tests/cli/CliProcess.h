@@ -19,6 +19,10 @@ struct Outcome {
 // ("NAME=value") on top of the test's own, and captures what it wrote.
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment = {});
+// The same with the program's standard output on that descriptor (a full device, a pipe whose
+// reader is gone); `out` of the outcome stays empty.
+Outcome RunProgramInto(int outputFd, const std::string& program,
+                       const std::vector<std::string>& args);
 
 inline Outcome Vorlake(const std::vector<std::string>& args,
                        const std::vector<std::string>& environment = {}) {

@@ -37,8 +37,8 @@ using Arrange = std::function<void(ScopedFaults&)>;
 constexpr char kNoAccess[] = " にアクセス出来ません。";
 constexpr char kWriteFailed[] = " への書込に失敗しました。";
 constexpr unsigned kProtected = 0444;
-// What a protected file is left with when its protection could not be put back: the mode
-// without the read-only bit.
+// What a protected file is left with when its protection could not be put back (Windows only):
+// the mode without the read-only bit.
 constexpr unsigned kUnprotected = 0644;
 
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
@@ -116,15 +116,29 @@ struct SaveCase {
     const char* bitmapPhrase;
     bool replaced;  // the new contents took the old file's place
     bool protectedAfter;
+    bool oldFileOnly = false;  // the fault concerns the old file's attributes
 };
 
 const std::vector<SaveCase>& SaveCases() {
     static const std::vector<SaveCase> cases = {
         {"attributes cannot be read", [](ScopedFaults& f) { f.Fail(FileCall::kReadAttributes); },
-         -2, kNoAccess, -2, kNoAccess, false, true},
+         -2, kNoAccess, -2, kNoAccess, false, true, true},
+#ifdef _WIN32
+        // Windows cannot replace a read-only file: the protection is cleared for the moment of
+        // the replacement and put back on the new file.
         {"protection cannot be cleared",
+         [](ScopedFaults& f) { f.Fail(FileCall::kWriteAttributes, 1, "UNIT.BIN"); }, -3,
+         kWriteFailed, -3, kWriteFailed, false, true, true},
+        {"protection cannot be put back",
+         [](ScopedFaults& f) { f.Fail(FileCall::kWriteAttributes, 2, "UNIT.BIN"); }, 0, "", 0, "",
+         true, false, true},
+#else
+        // The new file takes the old one's permissions through its descriptor before the rename;
+        // the old file's are never touched.
+        {"permissions cannot be given to the new file",
          [](ScopedFaults& f) { f.Fail(FileCall::kWriteAttributes, 1, "UNIT.BIN"); }, -2, kNoAccess,
-         -2, kNoAccess, false, true},
+         -2, kNoAccess, false, true, true},
+#endif
         {"temporary file cannot be created", [](ScopedFaults& f) { f.Fail(FileCall::kOpen); }, -3,
          kWriteFailed, -3, kWriteFailed, false, true},
         {"nothing written", [](ScopedFaults& f) { f.Cut(FileCall::kWrite, 0); }, -3, kWriteFailed,
@@ -137,13 +151,6 @@ const std::vector<SaveCase>& SaveCases() {
          kWriteFailed, false, true},
         {"rename fails", [](ScopedFaults& f) { f.Fail(FileCall::kReplace); }, -3, kWriteFailed, -3,
          kWriteFailed, false, true},
-        {"protection cannot be put back",
-         [](ScopedFaults& f) { f.Fail(FileCall::kWriteAttributes, 2, "UNIT.BIN"); }, -2, kNoAccess,
-         -4, kNoAccess, true, false},
-        // The temporary file's mode is copied on a best-effort basis (FAT has none); putting the
-        // protection back afterwards still gives the file its exact mode.
-        {"mode not copied to the temporary file",
-         [](ScopedFaults& f) { f.Fail(FileCall::kWriteAttributes, 2); }, 0, "", 0, "", true, true},
     };
     return cases;
 }
@@ -208,8 +215,8 @@ TEST(FileFaults, WholeFileSavesLeaveTheOldFileAndItsProtection) {
 TEST(FileFaults, AFailedSaveOfANewFileLeavesNothingBehind) {
     const Bytes bytes = Pattern(200, 3);
     for (const SaveCase& c : SaveCases()) {
-        if (c.wholeFile != -3) {
-            continue;  // the attribute faults concern an existing file only
+        if (c.oldFileOnly) {
+            continue;
         }
         SCOPED_TRACE(c.fault);
         TempDir dir;
@@ -227,7 +234,8 @@ TEST(FileFaults, AFailedSaveOfANewFileLeavesNothingBehind) {
     }
 }
 
-// Patching one range of a protected file: 8 bytes at offset 16 of 64.
+// Patching one range of a protected file: 8 bytes at offset 16 of 64. The file is read and
+// replaced as a whole, so no failure leaves a part of the patch behind.
 TEST(FileFaults, PatchesReportEachFailureAndKeepTheLengthAndProtection) {
     struct Case {
         const char* fault;
@@ -241,22 +249,30 @@ TEST(FileFaults, PatchesReportEachFailureAndKeepTheLengthAndProtection) {
     const Case cases[] = {
         {"attributes cannot be read", [](ScopedFaults& f) { f.Fail(FileCall::kReadAttributes); },
          -2, -3, kNoAccess, 0, true},
+#ifdef _WIN32
         {"protection cannot be cleared",
+         [](ScopedFaults& f) { f.Fail(FileCall::kWriteAttributes, 1); }, -4, -4, kWriteFailed, 0,
+         true},
+        {"protection cannot be put back",
+         [](ScopedFaults& f) { f.Fail(FileCall::kWriteAttributes, 2); }, 0, 0, "", 8, false},
+#else
+        {"permissions cannot be given to the new file",
          [](ScopedFaults& f) { f.Fail(FileCall::kWriteAttributes, 1); }, -2, -3, kNoAccess, 0,
          true},
+#endif
         {"file cannot be opened", [](ScopedFaults& f) { f.Fail(FileCall::kOpen); }, -3, -2,
+         " を開けません。", 0, true},
+        {"file cannot be read", [](ScopedFaults& f) { f.Cut(FileCall::kRead, 10); }, -3, -2,
          " を開けません。", 0, true},
         {"nothing written", [](ScopedFaults& f) { f.Cut(FileCall::kWrite, 0); }, -4, -4,
          kWriteFailed, 0, true},
         {"short write", [](ScopedFaults& f) { f.Cut(FileCall::kWrite, 3); }, -4, -4, kWriteFailed,
-         3, true},
-        {"sync fails", [](ScopedFaults& f) { f.Fail(FileCall::kSync); }, -4, -4, kWriteFailed, 8,
+         0, true},
+        {"sync fails", [](ScopedFaults& f) { f.Fail(FileCall::kSync); }, -4, -4, kWriteFailed, 0,
          true},
-        {"close fails", [](ScopedFaults& f) { f.Fail(FileCall::kClose); }, -4, -4, kWriteFailed, 8,
-         true},
-        {"protection cannot be put back",
-         [](ScopedFaults& f) { f.Fail(FileCall::kWriteAttributes, 2); }, -5, -3, kNoAccess, 8,
-         false},
+        // The first close is the read's.
+        {"close fails", [](ScopedFaults& f) { f.Fail(FileCall::kClose, 2); }, -4, -4, kWriteFailed,
+         0, true},
     };
     const Bytes original = Pattern(64, 5);
     const Bytes patch(8, 0xFF);

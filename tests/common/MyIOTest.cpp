@@ -250,7 +250,9 @@ TEST_F(FullDisk, AFailedSaveLeavesTheOldFileByteForByte) {
     EXPECT_EQ(ReadBytes(path), smaller);
 }
 
-TEST_F(FullDisk, ProtectionThatCannotBeClearedIsReported) {
+// Nothing can be created beside the file, and its protection is never lifted to write it in
+// place instead.
+TEST_F(FullDisk, AReadOnlyFileSystemIsAWriteFailure) {
     const std::string path = File("BATTLE.BIN");
     const Bytes oldBytes = Pattern(64, 1);
     WriteBytes(path, oldBytes);
@@ -258,15 +260,15 @@ TEST_F(FullDisk, ProtectionThatCannotBeClearedIsReported) {
     ASSERT_EQ(::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
     const Bytes patch(4, 0);
     ScriptedInteraction ui;
-    EXPECT_EQ(common::SaveFileWithPrompt(ui, common::kWriteSilently, path, patch.data(), 4), -2);
+    EXPECT_EQ(common::SaveFileWithPrompt(ui, common::kWriteSilently, path, patch.data(), 4), -3);
     EXPECT_EQ(common::PatchFileWithPrompt(ui, common::kWriteSilently, path, patch.data(), 0, 4),
-              -3);
+              -4);
     EXPECT_EQ(
         common::SaveBitmapFile(ui, path, common::Bitmap(common::PixelFormat::k4Bit, 2, 2), false),
-        -2);
-    EXPECT_EQ(ShownBy(ui), (Shown{{"BATTLE.BIN にアクセス出来ません。", common::kError},
-                                  {"BATTLE.BIN にアクセス出来ません。", common::kError},
-                                  {"BATTLE.BIN にアクセス出来ません。", common::kError}}));
+        -3);
+    EXPECT_EQ(ShownBy(ui), (Shown{{"BATTLE.BIN への書込に失敗しました。", common::kError},
+                                  {"BATTLE.BIN への書込に失敗しました。", common::kError},
+                                  {"BATTLE.BIN への書込に失敗しました。", common::kError}}));
     EXPECT_EQ(ReadBytes(path), oldBytes);
     EXPECT_EQ(ModeOf(path), 0444u);
 }

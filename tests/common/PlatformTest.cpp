@@ -10,6 +10,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -132,23 +133,40 @@ TEST(ReplaceFile, PutsTheNewFileInTheOldOnesPlace) {
 }
 
 #ifndef _WIN32
-// Root saving someone else's file must leave it theirs.
-TEST(CopyOwner, GivesTheNewFileTheOwnerOfTheOldOne) {
+// Root saving someone else's file must leave it theirs, with its mode and its extended
+// attributes (where access lists live); all through the new file's descriptor.
+TEST(TakeMetadataOf, GivesTheNewFileTheOwnerModeAndAttributesOfTheOldOne) {
     TempDir dir;
     const fs::path old = dir.Path() / "old";
     const fs::path fresh = dir.Path() / "new";
     WriteBytes(dir.File("old"), {1});
-    WriteBytes(dir.File("new"), {2});
-    EXPECT_TRUE(common::os::CopyOwner(old, fresh));  // the same owner already
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can give a file away";
+    ASSERT_EQ(::chmod(old.c_str(), 0461), 0);
+    const bool hasAttributes = ::setxattr(old.c_str(), "user.vq", "kept", 4, 0) == 0;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(old.c_str(), 4321, 4322), 0);
     }
-    ASSERT_EQ(::chown(old.c_str(), 4321, 4322), 0);
-    EXPECT_TRUE(common::os::CopyOwner(old, fresh));
+    common::os::File file;
+    ASSERT_TRUE(file.Open(fresh, common::os::OpenMode::kCreateNew));
     struct stat info {};
     ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, 4321u);
-    EXPECT_EQ(info.st_gid, 4322u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);  // nobody else reads a half-written file
+    EXPECT_TRUE(file.TakeMetadataOf(old));
+    file.Close();
+    ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0461u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 4321u);
+        EXPECT_EQ(info.st_gid, 4322u);
+    }
+    if (hasAttributes) {
+        char value[8] = {};
+        EXPECT_EQ(::getxattr(fresh.c_str(), "user.vq", value, sizeof value), 4);
+        EXPECT_EQ(std::string(value, 4), "kept");
+    }
+    common::os::File other;
+    EXPECT_FALSE(other.Open(fresh, common::os::OpenMode::kCreateNew));  // it exists
+    EXPECT_FALSE(other.TakeMetadataOf(old));                            // not open
 }
 #endif
 

@@ -1,6 +1,7 @@
 #include "tests/support/ScopedFaults.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "common/Paths.h"
 
@@ -21,6 +22,11 @@ ScopedFaults& ScopedFaults::Fail(FileCall call, int nth, const std::string& file
 
 ScopedFaults& ScopedFaults::Cut(FileCall call, std::int64_t bytes, int nth) {
     rules_.push_back({call, nth, {}, bytes});
+    return *this;
+}
+
+ScopedFaults& ScopedFaults::Raise(FileCall call, int signal, int nth) {
+    rules_.push_back({call, nth, {}, -1, signal});
     return *this;
 }
 
@@ -46,7 +52,11 @@ ScopedFaults::Rule* ScopedFaults::Match(FileCall call, const std::filesystem::pa
 }
 
 bool ScopedFaults::Fails(FileCall call, const std::filesystem::path& path) {
-    return Match(call, path) != nullptr;
+    const Rule* rule = Match(call, path);
+    if (rule != nullptr && rule->signal != 0) {
+        std::raise(rule->signal);
+    }
+    return rule != nullptr;
 }
 
 std::int64_t ScopedFaults::Limit(FileCall call, std::int64_t count) {

@@ -25,6 +25,9 @@ public:
     ScopedFaults& Fail(FileCall call, int nth = 1, const std::string& fileName = {});
     // The nth read or write moves at most `bytes` bytes.
     ScopedFaults& Cut(FileCall call, std::int64_t bytes, int nth = 1);
+    // The nth call of that kind raises the signal, as a kill at that moment would; run it in a
+    // child process.
+    ScopedFaults& Raise(FileCall call, int signal, int nth = 1);
 
     // How many rules have struck: a test proves that the path it meant was really taken.
     int Struck() const;
@@ -38,6 +41,7 @@ private:
         int nth;
         std::string fileName;
         std::int64_t limit;  // -1: the call fails outright
+        int signal = 0;      // raised instead of failing
         int seen = 0;
         bool struck = false;
     };

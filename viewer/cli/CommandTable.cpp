@@ -22,13 +22,13 @@ const std::array<common::CommandInfo, 5>& Commands() {
          3,
          RunExport},
         {"import",
-         "EVTCHR.BIN BLOCK IN.bmp|IN.png [--palette P] [--output FILE] [--clear-stp]",
+         "EVTCHR.BIN BLOCK IN.bmp|IN.png [--palette P] [--output FILE] [--clear-stp] [--backup]",
          "Imports a 16-colour bitmap or a PNG of at most 16 colours (told apart by content) of at\n"
          "least 256 x 200 into the block's sheet and its palette P, then writes EVTCHR.BIN in\n"
          "place, or to FILE. Each pixel keeps its index, palette P its order where the picture\n"
          "brings no new colour, and each slot its bit 15 (STP); --clear-stp clears bit 15\n"
-         "instead.\n",
-         {{"--palette", "--output"}, {"--clear-stp"}},
+         "instead. With --backup the old file is kept as NAME.bak beside it first.\n",
+         {{"--palette", "--output"}, {"--clear-stp", "--backup"}},
          3,
          RunImport},
         {"render",

@@ -52,6 +52,7 @@ int RunImport(const common::CommandArgs& args, common::ToolContext& context) {
     const int block = ParseBlock(args.positional[1]);
     const int palette = ParsePalette(args);
     ViewerSession session(context.err);
+    session.Core().SetBackup(args.Has("--backup"));
     session.Core().SetStpRule(args.Has("--clear-stp") ? common::StpRule::kClear
                                                       : common::StpRule::kKeep);
     if (!OpenSheets(session, args.positional[0]) || !session.ChooseBlock(block)) {

@@ -7,7 +7,9 @@
 namespace viewer {
 
 ViewerSession::ViewerSession(std::ostream& messages)
-    : messages_(messages), ui_(messages), core_(ui_) {}
+    : messages_(messages), ui_(messages), core_(ui_) {
+    core_.SetBackup(false);  // only with --backup
+}
 
 bool ViewerSession::Done(int failuresBefore) {
     ui_.ClearQueues();
@@ -85,8 +87,10 @@ bool ViewerSession::Save(const std::optional<std::string>& output) {
         return Done(before) && core_.Controls().btnSaveBinEnabled;
     }
     // What the save button writes: the bytes that were read, with the changes.
+    common::OverwriteChecks checks;
+    checks.backups = core_.Backups();
     common::SaveFileWithPrompt(ui_, common::kWriteSilently, *output, core_.Buffer().data(),
-                               core_.Status().ChrFileSize);
+                               core_.Status().ChrFileSize, checks);
     return Done(before);
 }
 

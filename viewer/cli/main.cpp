@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "common/Platform.h"
 #include "viewer/cli/Commands.h"
 
 int main(int argc, char** argv) {
+    common::os::TreatBrokenPipeAsError();
     common::ToolContext context{std::cout, std::cerr, {}};
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     return common::RunTool(viewer::QuindleCli(), words, context);

@@ -159,6 +159,7 @@ void QuindleCore::Button2Click() {
         SetFileButtons(false);
         return;
     }
+    diskStamp_ = common::StampOfFile(*path);
     status_.ChrFileSize = size;
     status_.ChrFileLoaded = true;
     status_.ChrFilePath = *path;
@@ -243,6 +244,7 @@ void QuindleCore::ShowBlock() {
     common::ReadConsolePalette(base + kPaletteOffset + kPaletteBytes * palette, kPaletteColors,
                                colors.data());
     common::PaletteToBitmap(common::kDepth4Bit, colors.data(), sheetBitmap_);
+    shownPalette_.assign(colors.begin(), colors.end());
     SheetToTrueColor(sheetBitmap_, viewBitmap_);
     ShowShape();
     controls_.imgEVTCHR = viewBitmap_;
@@ -250,6 +252,7 @@ void QuindleCore::ShowBlock() {
 
 void QuindleCore::ShowShape() {
     clipBitmap_.FillBlack();
+    shownFrames_.clear();
     // A record that would reach outside the loaded file is drawn as an empty clip, unframed.
     std::optional<std::size_t> start;
     if (controls_.cboShp_Num.HasSelection()) {
@@ -264,6 +267,7 @@ void QuindleCore::ShowShape() {
         for (int i = 0; i < shape.Count; ++i) {
             const TShpRect& rect = shape.Rects[i];
             viewBitmap_.DrawFrame(rect.SrcX, rect.SrcY, rect.Width, rect.Height, kFrameColor);
+            shownFrames_.push_back(rect);
         }
     }
     controls_.imgClip = clipBitmap_;
@@ -338,9 +342,13 @@ bool QuindleCore::SaveChanges(int saveMode) {
 
 int QuindleCore::SaveChrFile(int saveMode) {
     // The file keeps its length: only the bytes that were read go back, never the buffer's tail.
+    common::OverwriteChecks checks;
+    checks.known = diskStamp_;
+    checks.backups = Backups();
     const int result = common::SaveFileWithPrompt(ui_, saveMode, status_.ChrFilePath,
-                                                  buffer_.data(), status_.ChrFileSize);
+                                                  buffer_.data(), status_.ChrFileSize, checks);
     if (result == 0) {
+        diskStamp_ = common::StampOfFile(status_.ChrFilePath);
         changed_ = false;
     }
     return result;

@@ -14,6 +14,7 @@
 
 #include "common/Bitmap.h"
 #include "common/IndexedImport.h"
+#include "common/OverwriteGuard.h"
 #include "common/UserInteraction.h"
 #include "viewer/core/AppliStatus.h"
 #include "viewer/core/GameShp.h"
@@ -37,6 +38,10 @@ public:
     const common::Bitmap& SheetBitmap() const { return sheetBitmap_; }
     const common::Bitmap& ViewBitmap() const { return viewBitmap_; }
     const common::Bitmap& ClipBitmap() const { return clipBitmap_; }
+    // The rectangles of the shape last drawn, as framed on the sheet's view; none without one.
+    const std::vector<TShpRect>& ShownFrames() const { return shownFrames_; }
+    // The console words of the palette the sheet is shown with; empty before a sheet is shown.
+    const std::vector<std::uint16_t>& ShownPalette() const { return shownPalette_; }
 
     // Event handlers. The list handlers take the item the user picked; a disabled control or a
     // disabled button does nothing, as it cannot be used in the window.
@@ -58,6 +63,11 @@ public:
     // Tables that come from elsewhere than the BATTLE.BIN dialog, taken as if that file had been
     // read: the command-line tool works on sheets without one, whose shapes then draw nothing.
     void UseBattleTables(const BattleTables& tables);
+
+    // Whether EVTCHR.BIN's old version is kept as EVTCHR.BIN.bak before its first overwrite in a
+    // run; on unless switched off (the viewer keeps no settings).
+    void SetBackup(bool on) { backup_ = on; }
+    common::BackupKeeper* Backups() { return backup_ ? &backups_ : nullptr; }
 
     // The file dialogs; nothing when the user cancels. Each of the three kinds (the open dialog
     // of both game files, the bitmap open and the bitmap save dialog) starts in the folder where
@@ -89,12 +99,18 @@ private:
     ViewerControls controls_;
     BattleTables tables_;
     std::vector<std::uint8_t> buffer_;
+    // EVTCHR.BIN as last read or written, to notice another program's write.
+    std::optional<common::os::FileStamp> diskStamp_;
+    bool backup_ = true;
+    common::BackupKeeper backups_;
     common::Bitmap sheetBitmap_;
     common::Bitmap viewBitmap_;
     common::Bitmap clipBitmap_;
     bool changed_ = false;
     common::StpRule stpRule_ = common::StpRule::kKeep;
     std::array<std::string, static_cast<std::size_t>(DialogKind::kCount)> lastFolders_;
+    std::vector<TShpRect> shownFrames_;
+    std::vector<std::uint16_t> shownPalette_;
 };
 
 }  // namespace viewer

@@ -1,17 +1,20 @@
 #include "viewer/window/MainWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <exception>
 
+#include "common/qt/BitmapToQImage.h"
 #include "common/qt/WindowFont.h"
-#include "viewer/window/BitmapToQImage.h"
+#include "common/qt/ZoomWindow.h"
 
 namespace viewer {
 
@@ -80,8 +83,8 @@ void MirrorImage(QLabel* label, const std::optional<common::Bitmap>& bitmap) {
         return;
     }
     // Stretched to the control's size, pixel for pixel: no smoothing.
-    const QImage image = BitmapToQImage(*bitmap).scaled(label->size(), Qt::IgnoreAspectRatio,
-                                                        Qt::FastTransformation);
+    const QImage image = common::BitmapToQImage(*bitmap).scaled(
+        label->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     label->setPixmap(QPixmap::fromImage(image));
 }
 
@@ -125,6 +128,18 @@ void TfrmMain::CreateControls() {
     GroupBox2->setGeometry(440, 8, 177, 257);
     imgClip = MakeImage(GroupBox2, "imgClip", {8, 16, 160, 160});
     cboShp_Num = MakeList(GroupBox2, "cboShp_Num", {8, 224, 81, 20});
+
+    // The window has no menu bar; the View menu opens from a right click anywhere on it, and
+    // its shortcut works everywhere in it.
+    auto* view = new QMenu(QStringLiteral("表示(&V)"), this);
+    view->setObjectName(QStringLiteral("mnuView"));
+    actShowZoom_ = view->addAction(QStringLiteral("拡大表示"));
+    actShowZoom_->setObjectName(QStringLiteral("actShowZoom"));
+    actShowZoom_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    addAction(actShowZoom_);
+    addAction(view->menuAction());
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(actShowZoom_, &QAction::triggered, this, &TfrmMain::actShowZoomExecute);
 
     connect(Button1, &QPushButton::clicked, this,
             [this] { Dispatch([this] { core_.Button1Click(); }); });
@@ -186,6 +201,42 @@ void TfrmMain::MirrorControls() {
     btnSaveBmp->setEnabled(controls.btnSaveBmpEnabled);
     MirrorImage(imgEVTCHR, controls.imgEVTCHR);
     MirrorImage(imgClip, controls.imgClip);
+    MirrorZoom();
+}
+
+void TfrmMain::actShowZoomExecute() {
+    if (!zoom_) {
+        zoom_ =
+            new common::ZoomWindow({QStringLiteral("シート"), QStringLiteral("クリップ")}, this);
+        zoom_->setFont(font());
+    }
+    zoom_->show();
+    zoom_->raise();
+    MirrorZoom();
+}
+
+void TfrmMain::MirrorZoom() {
+    if (!zoom_ || !zoom_->isVisible()) {
+        return;
+    }
+    const ViewerControls& controls = core_.Controls();
+    if (!controls.imgEVTCHR) {
+        zoom_->View(0)->SetPicture(QImage());
+        zoom_->View(1)->SetPicture(QImage());
+        zoom_->SetPalette({});
+        return;
+    }
+    // The sheet without the main view's white frames: the zoom view draws its own, which show
+    // on any colour.
+    zoom_->View(0)->SetPicture(common::BitmapToQImage(core_.SheetBitmap()));
+    std::vector<QRect> frames;
+    for (const TShpRect& rect : core_.ShownFrames()) {
+        frames.emplace_back(rect.SrcX, rect.SrcY, rect.Width, rect.Height);
+    }
+    zoom_->View(0)->SetFrames(std::move(frames));
+    zoom_->View(1)->SetPicture(controls.imgClip ? common::BitmapToQImage(*controls.imgClip)
+                                                : QImage());
+    zoom_->SetPalette(core_.ShownPalette());
 }
 
 }  // namespace viewer

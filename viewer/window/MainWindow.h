@@ -6,11 +6,16 @@
 #include "common/UserInteraction.h"
 #include "viewer/core/QuindleCore.h"
 
+class QAction;
 class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+
+namespace common {
+class ZoomWindow;
+}
 
 namespace viewer {
 
@@ -23,6 +28,11 @@ public:
     explicit TfrmMain(common::UserInteraction& ui, QWidget* parent = nullptr);
 
     QuindleCore& Core() { return core_; }
+    // The zoom window, once it has been opened: the sheet and the clip in two tabs.
+    common::ZoomWindow* ZoomWindow() const { return zoom_; }
+
+public slots:
+    void actShowZoomExecute();
 
 protected:
     // Offers to save the changed file; Cancel keeps the window open.
@@ -34,6 +44,7 @@ private:
     // general error report and never reaches Qt's event loop.
     void Dispatch(const std::function<void()>& handler);
     void MirrorControls();
+    void MirrorZoom();
 
     common::UserInteraction& ui_;
     QuindleCore core_;
@@ -50,6 +61,8 @@ private:
     QGroupBox* GroupBox2 = nullptr;
     QLabel* imgClip = nullptr;
     QComboBox* cboShp_Num = nullptr;
+    QAction* actShowZoom_ = nullptr;
+    common::ZoomWindow* zoom_ = nullptr;
 };
 
 }  // namespace viewer

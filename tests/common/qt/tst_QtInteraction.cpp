@@ -13,29 +13,11 @@
 
 #include "common/qt/QtFilters.h"
 #include "common/qt/QtInteraction.h"
+#include "tests/common/qt/QtTestHelpers.h"
 
 namespace {
 
-// Runs `inspect` on the modal dialog as soon as it is shown. A dialog that `inspect` leaves
-// open (a failed check returns early) is rejected, so a failure never hangs the test.
-void WhenModal(std::function<void(QWidget*)> inspect) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        QPointer<QWidget> guard(modal);
-        inspect(modal);
-        if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog && dialog->isVisible()) {
-            dialog->done(QDialog::Rejected);
-        }
-    });
-    timer->start();
-}
+using qt_test::WhenModal;
 
 QStringList ButtonsOf(QMessageBox* box) {
     QStringList names;

@@ -60,6 +60,7 @@ TEST(Settings, FirstRunWritesEveryKeyInTableOrder) {
         {"CONTROL", "FONT_EXCHANGE_ITEM"},
         {"CONTROL", "PALETTE_INDEX"},
         {"CONTROL", "KEEP_STP"},
+        {"CONTROL", "BACKUP"},
         {"CONTROL", "EXTERNAL_EDITOR"},
         {"USER_DATA_UNIT", "BIN_PATH"},
         {"USER_DATA_UNIT", "BMP_PATH"},
@@ -83,9 +84,8 @@ TEST(Settings, FirstRunWritesEveryKeyInTableOrder) {
     // The defaults of a first run.
     EXPECT_NE(text.find("[WINDOW]\nMAIN_TOP=0\nMAIN_LEFT=0\nMAIN_RIGHT=528\nMAIN_BOTTOM=320\n"
                         "MAIN_WSTATE=0\n\n[CONTROL]\nACTIVE_PAGE=0\nADJUST_ASPECT=0\n"
-                        "FONT_EXCHANGE_ITEM=0\nPALETTE_INDEX=1\nKEEP_STP=1\nEXTERNAL_EDITOR=\n\n"
-                        "[USER_DATA_UNIT]\nBIN_PATH=\n"
-                        "BMP_PATH=\n\n"),
+                        "FONT_EXCHANGE_ITEM=0\nPALETTE_INDEX=1\nKEEP_STP=1\nBACKUP=1\n"
+                        "EXTERNAL_EDITOR=\n\n[USER_DATA_UNIT]\nBIN_PATH=\nBMP_PATH=\n\n"),
               std::string::npos)
         << text;
     EXPECT_TRUE(ui.Messages().empty());
@@ -238,6 +238,56 @@ TEST(Settings, ActivePageOutsideTheFourPagesLeavesNoPageActive) {
         EXPECT_TRUE(editor.SwapFileMenu(2));
         EXPECT_EQ(editor.ActivePage(), 2);
     }
+}
+
+TEST(Settings, ZoomWindowKeysAreReadCheckedAndWrittenOnceUsed) {
+    struct Case {
+        const char* text;
+        ZoomWindowSettings expected;
+    };
+    const ZoomWindowSettings defaults;
+    const Case cases[] = {
+        {"", defaults},
+        {"[ZOOM_WINDOW]\nLEFT=-30\nTOP=$40\nWIDTH=800\nHEIGHT=600\nZOOM=8\n",
+         {-30, 64, 800, 600, 8}},
+        {"[zoom_window]\nZOOM=32\n", {540, 0, 520, 560, 32}},
+        {"[ZOOM_WINDOW]\nZOOM=33\n", defaults},
+        {"[ZOOM_WINDOW]\nZOOM=-1\n", defaults},
+        {"[ZOOM_WINDOW]\nZOOM=fit\n", defaults},
+        // A window too small to use opens at the default size, where it was.
+        {"[ZOOM_WINDOW]\nLEFT=5\nWIDTH=20\nHEIGHT=600\n", {5, 0, 520, 560, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        common::IniFile ini;
+        ini.LoadFromText(c.text);
+        EXPECT_EQ(LoadZoomWindowSettings(ini), c.expected);
+    }
+
+    // Through the editor: untouched defaults add nothing to the file, a change is kept and read
+    // back by the next run.
+    TempDir dir;
+    const std::string ini = dir.File("Vorlake.ini");
+    ScriptedInteraction ui;
+    {
+        Editor editor(ui);
+        editor.LoadSettings(ini, "");
+        ASSERT_TRUE(editor.SaveSettings(WindowPlacement{}));
+        EXPECT_EQ(FileText(ini).find("ZOOM_WINDOW"), std::string::npos);
+        editor.ZoomWindow() = {100, 120, 640, 480, 12};
+        ASSERT_TRUE(editor.SaveSettings(WindowPlacement{}));
+    }
+    EXPECT_NE(FileText(ini).find("[ZOOM_WINDOW]\nLEFT=100\nTOP=120\nWIDTH=640\nHEIGHT=480\n"
+                                 "ZOOM=12\n"),
+              std::string::npos)
+        << FileText(ini);
+    Editor next(ui);
+    next.LoadSettings(ini, "");
+    EXPECT_EQ(next.ZoomWindow(), (ZoomWindowSettings{100, 120, 640, 480, 12}));
+    // Back at the defaults, the section is still written: the user's last choice wins.
+    next.ZoomWindow() = ZoomWindowSettings{};
+    ASSERT_TRUE(next.SaveSettings(WindowPlacement{}));
+    EXPECT_NE(FileText(ini).find("ZOOM=0\n"), std::string::npos);
 }
 
 TEST(Settings, AFileThatCannotBeWrittenIsReportedByTheResult) {

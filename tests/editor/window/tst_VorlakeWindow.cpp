@@ -11,6 +11,10 @@
 #include <QtTest>
 #include <memory>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "common/IniFile.h"
 #include "common/UserInteraction.h"
 #include "editor/window/Appearance.h"
@@ -327,6 +331,46 @@ private slots:
         QCOMPARE(ui_->Messages().size(), std::size_t{1});
         QCOMPARE(ui_->Messages()[0].kind, ScriptedInteraction::kGeneralError);
         QCOMPARE(ui_->Messages()[0].text, std::string("Vorlake.ini への書込に失敗しました。"));
+    }
+
+    void theBackupOptionIsOnUntilSwitchedOffAndKeptInTheSettings() {
+        const std::string unit = dir_->File("UNIT.BIN");
+        WriteBytes(unit, editor_test::SyntheticUnitBin());
+        Start();
+        auto* backup = Child<QAction>("meiBackup");
+        QCOMPARE(backup->text(), QStringLiteral("上書き前にバックアップを作る"));
+        QVERIFY(backup->isCheckable() && backup->isChecked());
+        QueueOpen(unit);
+        Trigger("actUNIT_LoadBinFile");
+        Trigger("actUNIT_SaveBinFile");
+        QVERIFY(ReadBytes(unit + ".bak") == editor_test::SyntheticUnitBin());
+
+        backup->trigger();
+        QVERIFY(!backup->isChecked());
+        QVERIFY(window_->close());
+        common::IniFile settings;
+        QVERIFY(settings.LoadFromFile(Paths().iniFileName));
+        QCOMPARE(settings.ReadString("CONTROL", "BACKUP", "?"), std::string("0"));
+        Start();
+        QVERIFY(!Child<QAction>("meiBackup")->isChecked());
+    }
+
+    void unreadableSettingsAreWarnedAboutAtStartAndLeftAsTheyAre() {
+#ifdef _WIN32
+        QSKIP("a FIFO in the settings file's place is a POSIX matter");
+#else
+        QVERIFY(::mkfifo(Paths().iniFileName.c_str(), 0644) == 0);
+        Start();
+        QCOMPARE(ui_->Messages().size(), std::size_t{1});
+        QCOMPARE(ui_->Messages()[0].kind, int{common::kWarning});
+        QCOMPARE(ui_->Messages()[0].text,
+                 std::string("Vorlake.ini を読み込めませんでした。設定は既定値を使い、"
+                             "このファイルには書き戻しません。"));
+        QVERIFY(window_->close());
+        QCOMPARE(ui_->Messages().size(), std::size_t{1});
+        struct stat info {};
+        QVERIFY(::stat(Paths().iniFileName.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+#endif
     }
 
     void placementComesFromTheSettingsButTheSizeStaysFixed() {

@@ -630,4 +630,45 @@ TEST_F(QuindleCoreTest, ShapeRecordsOutsideTheFileGiveAnEmptyClip) {
     }
 }
 
+TEST_F(QuindleCoreTest, AFileAnotherProgramWroteIsOverwrittenOnlyAfterTheQuestion) {
+    OpenBoth(2);
+    const auto theirs = MakeEvtChrBin(1);  // another program shortened it
+    WriteBytes(chrPath_, theirs);
+    for (const int answer : {common::kIdNo, common::kIdYes}) {
+        ui_.ClearMessages();
+        ui_.QueueAnswer(answer);
+        core_.btnSaveBinClick();
+        ASSERT_EQ(ui_.Messages().size(), 1u);
+        EXPECT_EQ(ui_.Messages()[0].text,
+                  "EVTCHR.BIN は他のプログラムで変更されています。上書きしますか？");
+        EXPECT_EQ(ui_.Messages()[0].kind, common::kYesNoQuestion);
+        EXPECT_EQ(ReadBytes(chrPath_).size(), answer == common::kIdYes ? 61440u : 30720u);
+    }
+    ui_.ClearMessages();
+    core_.btnSaveBinClick();  // its own save is not another program's
+    EXPECT_TRUE(ui_.Messages().empty());
+}
+
+TEST_F(QuindleCoreTest, TheFirstSaveOfARunKeepsTheOldFileUnlessSwitchedOff) {
+    OpenBoth(2);
+    const auto original = ReadBytes(chrPath_);
+    ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
+    core_.btnLoadBmpClick();
+    core_.btnSaveBinClick();
+    const auto firstSave = ReadBytes(chrPath_);
+    ASSERT_NE(firstSave, original);
+    core_.btnSaveBinClick();
+    EXPECT_EQ(ReadBytes(chrPath_ + ".bak"), original);
+
+    QuindleCore withoutBackup{ui_};
+    withoutBackup.SetBackup(false);
+    const std::string other = Write("OTHER.BIN", MakeEvtChrBin(1));
+    ui_.QueueOpenChoice(common::FileChoice{dir_.File("BATTLE.BIN"), 1});
+    withoutBackup.Button1Click();
+    ui_.QueueOpenChoice(common::FileChoice{other, 1});
+    withoutBackup.Button2Click();
+    withoutBackup.btnSaveBinClick();
+    EXPECT_FALSE(std::filesystem::exists(other + ".bak"));
+}
+
 }  // namespace

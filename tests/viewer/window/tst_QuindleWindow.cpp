@@ -1,10 +1,14 @@
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "common/GameBmp.h"
+#include "common/qt/ZoomWindow.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 #include "tests/viewer/QuindleTestData.h"
@@ -209,6 +213,79 @@ private slots:
         const std::size_t messages = ui.Messages().size();
         QVERIFY(window.close());
         QCOMPARE(ui.Messages().size(), messages);
+    }
+
+    // The zoom window: the sheet without the main view's white frames, the shape's frames in
+    // two colours over it, the clip in the second tab, the palette in the strip, and all of it
+    // following the user's choices.
+    void zoomWindowFollowsTheSheetTheShapeAndThePalette() {
+        testing_support::TempDir dir;
+        ScriptedInteraction ui;
+        viewer::TfrmMain window(ui);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        OpenBoth(window, ui, dir);
+        QVERIFY(!window.ZoomWindow());
+        Control<QAction>(window, "actShowZoom")->trigger();
+        common::ZoomWindow* zoom = window.ZoomWindow();
+        QVERIFY(zoom && zoom->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(zoom));
+        QCOMPARE(zoom->ViewCount(), 2);
+        QCOMPARE(zoom->Tabs()->tabText(0), QStringLiteral("シート"));
+        QCOMPARE(zoom->Tabs()->tabText(1), QStringLiteral("クリップ"));
+
+        const auto checkSheet = [&](int block, int palette) {
+            const QImage sheet = zoom->View(0)->Picture();
+            QCOMPARE(sheet.size(), QSize(256, 200));
+            QCOMPARE(sheet.format(), QImage::Format_Indexed8);
+            for (const QPoint at : {QPoint(16, 16), QPoint(17, 17), QPoint(100, 150)}) {
+                QCOMPARE(sheet.pixel(at),
+                         Shown(PaletteColor(palette, SheetValue(block, at.x(), at.y()))));
+                QCOMPARE(sheet.pixelIndex(at), SheetValue(block, at.x(), at.y()));
+            }
+            std::vector<std::uint16_t> words;
+            for (int i = 0; i < 16; ++i) {
+                words.push_back(PaletteColor(palette, i));
+            }
+            QCOMPARE(zoom->Strip()->Palette(), words);
+        };
+        checkSheet(0, 0);
+        // The clip tab holds the core's clip, pixel for pixel.
+        const QImage clip = zoom->View(1)->Picture();
+        const common::Bitmap& core = window.Core().ClipBitmap();
+        QCOMPARE(clip.size(), QSize(80, 80));
+        for (int y = 0; y < 80; y += 7) {
+            for (int x = 0; x < 80; x += 3) {
+                QCOMPARE(clip.pixel(x, y), 0xFF000000u | (core.PixelValue(x, y) & 0xFFFFFF));
+            }
+        }
+
+        // D2's frame at 8x: its corner pixel (16, 16) is framed in the frame colours, a pixel
+        // inside keeps its own colour.
+        common::ZoomView* view = zoom->View(0);
+        view->SetZoom(8);
+        view->horizontalScrollBar()->setValue(8 * 10);
+        view->verticalScrollBar()->setValue(8 * 10);
+        const QImage shown =
+            view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb corner = shown.pixel(view->PixelRect({16, 16}).topLeft()) | 0xFF000000u;
+        QVERIFY(corner == common::ZoomView::kFrameLight || corner == common::ZoomView::kFrameDark);
+        QCOMPARE(shown.pixel(view->PixelRect({17, 17}).center()) | 0xFF000000u,
+                 Shown(PaletteColor(0, SheetValue(0, 17, 17))));
+        QCOMPARE(zoom->DescribePixel({17, 17}).section(QStringLiteral("  "), 1, 1),
+                 QStringLiteral("インデックス %1").arg(SheetValue(0, 17, 17)));
+
+        auto* palettes = Control<QComboBox>(window, "cboPal_Num");
+        palettes->setCurrentIndex(5);
+        emit palettes->activated(5);
+        checkSheet(0, 5);
+        auto* blocks = Control<QComboBox>(window, "cboBlock_Num");
+        blocks->setCurrentIndex(1);
+        emit blocks->activated(1);
+        checkSheet(1, 5);
+        QCOMPARE(window.Core().ShownFrames().size(), std::size_t{2});  // D2 again
+        // The zoom kept through the new pictures.
+        QCOMPARE(view->Zoom(), 8);
     }
 
     void refusalsLeaveTheWindowAsItWas() {

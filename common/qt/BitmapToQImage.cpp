@@ -1,11 +1,11 @@
-#include "viewer/window/BitmapToQImage.h"
+#include "common/qt/BitmapToQImage.h"
 
 #include <QList>
 #include <QRgb>
 #include <cstring>
 #include <vector>
 
-namespace viewer {
+namespace common {
 
 namespace {
 
@@ -62,4 +62,4 @@ QImage BitmapToQImage(const common::Bitmap& bitmap) {
     }
 }
 
-}  // namespace viewer
+}  // namespace common
