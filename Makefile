@@ -7,7 +7,7 @@
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev clang libclang-rt-14-dev fonts-ipafont-gothic xvfb xauth time \
+	libbenchmark-dev libpng-dev clang libclang-rt-14-dev fonts-ipafont-gothic xvfb xauth time \
 	qt6-translations-l10n
 
 .PHONY: deps build run run-viewer test test-default test-asan fuzz fuzz-build fuzz-smoke bench clean \

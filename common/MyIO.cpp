@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "common/BmpFile.h"
 #include "common/FileFaults.h"
 #include "common/FileRead.h"
+#include "common/ImageFile.h"
 #include "common/Paths.h"
 #include "common/Platform.h"
 #include "common/SafeWrite.h"
@@ -223,7 +223,11 @@ int SaveBitmapFile(UserInteraction& ui, const std::string& path, const Bitmap& b
     if (confirmOverwrite && ConfirmOverwrite(ui, path) == -1) {
         return -1;
     }
-    const std::vector<std::uint8_t> file = EncodeBmp(bitmap);
+    const std::vector<std::uint8_t> file = EncodeImageFor(path, bitmap);
+    if (file.empty()) {
+        ShowFileMessage(ui, path, kWriteFailed);
+        return -3;
+    }
     switch (WriteFileSafely(path, file)) {
         case SafeWriteResult::kWritten:
             return 0;

@@ -58,8 +58,9 @@ int SaveFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& pat
                        const std::uint8_t* bytes, std::int32_t count,
                        const OverwriteChecks& checks);
 
+// Writes a PNG when the name ends in ".png" (any case), else a BMP.
 // 0 saved; -1 overwrite declined; -2 the old file's permissions cannot be kept; -3 the file
-// cannot be created or written.
+// cannot be made, created or written.
 int SaveBitmapFile(UserInteraction& ui, const std::string& path, const Bitmap& bitmap,
                    bool confirmOverwrite);
 

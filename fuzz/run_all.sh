@@ -22,6 +22,7 @@ for target in "$build"/fuzz/Fuzz*; do
     options=()
     case "$name" in
         FuzzBmpReader|FuzzImportBitmap16|FuzzPastePicture) options+=(-dict="$root/fuzz/bmp.dict") ;;
+        FuzzPngImport) options+=(-dict="$root/fuzz/png.dict") ;;
         FuzzIniFile) options+=(-dict="$root/fuzz/ini.dict") ;;
     esac
     log="$build/fuzz/$name.log"

@@ -82,8 +82,9 @@ void AddPicturePreview(QFileDialog& dialog) {
     QObject::connect(
         &dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
             QPixmap picture;
-            if (path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) &&
-                picture.load(path, "BMP")) {
+            const bool known = path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) ||
+                               path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+            if (known && picture.load(path)) {
                 // Game pictures are small: enlarge them without smoothing.
                 preview->setPixmap(
                     picture.scaled(preview->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
@@ -184,7 +185,18 @@ std::optional<FileChoice> QtInteraction::ChooseFile(const FileDialogRequest& req
         }
     }
     if (!request.defaultExtension.empty()) {
-        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+        const QString fallback = QString::fromStdString(request.defaultExtension);
+        dialog.setDefaultSuffix(fallback);
+        // A name typed without an extension takes the one of the file type chosen, so choosing
+        // "16色 PNG (*.png)" writes a PNG.
+        const auto followType = [&dialog, fallback](const QString& nameFilter) {
+            const QString extension = FirstExtensionOf(nameFilter);
+            dialog.setDefaultSuffix(extension.isEmpty() ? fallback : extension);
+        };
+        if (!filters.isEmpty()) {
+            followType(dialog.selectedNameFilter());
+        }
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followType);
     }
     if (!request.initialDirectory.empty()) {
         dialog.setDirectory(QString::fromStdString(request.initialDirectory));

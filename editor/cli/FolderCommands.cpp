@@ -1,8 +1,10 @@
-// Every entry of a page at once, one bitmap per entry named by the entry's label.
+// Every entry of a page at once, one picture per entry named by the entry's label.
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <system_error>
+#include <vector>
 
 #include "common/GeneralError.h"
 #include "common/Paths.h"
@@ -47,8 +49,8 @@ int RunExportAll(const common::CommandArgs& args, common::ToolContext& context) 
     }
     common::UnwatchedProgress progress;
     const Page& opened = session.OpenPage();
-    const BatchOutcome outcome =
-        ExportEntries(session.Ui(), opened.Description(), opened.Buffer(), palette, dir, progress);
+    const BatchOutcome outcome = ExportEntries(session.Ui(), opened.Description(), opened.Buffer(),
+                                               palette, dir, args.Has("--png"), progress);
     if (outcome.end != BatchOutcome::End::kDone) {
         context.err << "vorlake-cli: nothing written to " << dir << '\n';
         return common::kExitRefused;
@@ -93,8 +95,8 @@ int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) 
         return common::kExitRefused;
     }
     if (outcome.files == 0) {
-        context.err << "vorlake-cli: " << dir << " holds no bitmap named after an entry (such as "
-                    << EntryLabel(0, page) << ".bmp); nothing written\n";
+        context.err << "vorlake-cli: " << dir << " holds no picture named after an entry (such as "
+                    << EntryLabel(0, page) << ".bmp or .png); nothing written\n";
         return common::kExitRefused;
     }
     if (!session.Save(args.Value("--output"))) {

@@ -5,9 +5,11 @@
 
 #include "common/BmpFile.h"
 #include "common/FileBatch.h"
+#include "common/GameBmp.h"
 #include "common/ImportBitmap16.h"
 #include "common/MyIO.h"
 #include "common/Paths.h"
+#include "common/PngFile.h"
 #include "editor/core/EntryImage.h"
 #include "editor/core/EntryLabel.h"
 
@@ -41,13 +43,15 @@ bool OffersPalette(const PageDescription& page, int entry, int palette) {
            group.itemEnabled[static_cast<std::size_t>(palette)];
 }
 
-std::string EntryFileName(const std::string& folder, const PageDescription& page, int entry) {
-    return common::FromFsPath(common::ToFsPath(folder) / (EntryLabel(entry, page.kind) + ".bmp"));
+std::string EntryFileName(const std::string& folder, const PageDescription& page, int entry,
+                          const char* extension) {
+    return common::FromFsPath(common::ToFsPath(folder) /
+                              (EntryLabel(entry, page.kind) + extension));
 }
 
 BatchOutcome ExportEntries(common::UserInteraction& ui, const PageDescription& page,
                            const GameBuffer& buffer, int palette, const std::string& folder,
-                           common::ProgressReport& progress) {
+                           bool png, common::ProgressReport& progress) {
     BatchOutcome outcome;
     common::FileBatch batch;
     common::Bitmap bitmap = EntryBitmap(page);
@@ -56,7 +60,8 @@ BatchOutcome ExportEntries(common::UserInteraction& ui, const PageDescription& p
             ++outcome.skipped;
         } else {
             page.drawEntry(buffer, entry, palette, bitmap);
-            if (!batch.Stage(EntryFileName(folder, page, entry), common::EncodeBmp(bitmap))) {
+            const std::string file = EntryFileName(folder, page, entry, png ? ".png" : ".bmp");
+            if (!batch.Stage(file, png ? common::EncodePng(bitmap) : common::EncodeBmp(bitmap))) {
                 break;
             }
             ++outcome.files;
@@ -82,14 +87,29 @@ BatchOutcome ImportEntries(common::UserInteraction& ui, const PageDescription& p
     common::Bitmap shown = EntryBitmap(page);
     common::Bitmap picture;
     for (int entry = 0; entry < page.facts.entryCount; ++entry) {
-        const std::string file = EntryFileName(folder, page, entry);
+        const std::string bmp = EntryFileName(folder, page, entry, ".bmp");
+        const std::string png = EntryFileName(folder, page, entry, ".png");
+        if (IsRegularFile(bmp) && IsRegularFile(png)) {
+            const std::string label = EntryLabel(entry, page.kind);
+            common::ShowMessageBox(
+                ui, label + ".bmp と " + label + ".png の両方があるため、読み込めません。",
+                common::kError);
+            outcome.end = BatchOutcome::End::kRefused;
+            outcome.failedFile = label;
+            return outcome;
+        }
+        const std::string file = IsRegularFile(png) ? png : bmp;
         const bool present = IsRegularFile(file);
         if (present && !OffersPalette(page, entry, palette)) {
             ++outcome.skipped;
         } else if (present) {
-            // Drawn first to learn the entry's size, which the import checks.
+            // Drawn first to learn the entry's size, which the import checks, and the colours it
+            // shows, which decide where a picture of direct colour goes.
             page.drawEntry(imported, entry, palette, shown);
-            if (common::ImportBitmap16(ui, file, shown.Width(), shown.Height(), picture) < 0) {
+            common::ConsolePalette colours{};
+            common::BitmapToPalette(common::kDepth4Bit, shown, colours.data());
+            if (common::ImportBitmap16(ui, file, shown.Width(), shown.Height(), colours, picture) <
+                0) {
                 outcome.end = BatchOutcome::End::kRefused;
                 outcome.failedFile = file;
                 return outcome;

@@ -16,20 +16,23 @@ using common::BatchOutcome;
 
 // Whether entry N offers palette choice P; pages without a palette group offer choice 0 only.
 bool OffersPalette(const PageDescription& page, int entry, int palette);
-// "<folder>/<label>.bmp".
-std::string EntryFileName(const std::string& folder, const PageDescription& page, int entry);
+// "<folder>/<label><extension>", the extension ".bmp" or ".png".
+std::string EntryFileName(const std::string& folder, const PageDescription& page, int entry,
+                          const char* extension);
 
-// Writes every entry that offers palette choice P as it is drawn. All files appear together
-// when the batch is done; a cancelled or failed export leaves the folder as it was.
+// Writes every entry that offers palette choice P as it is drawn, as 4-bit BMP files or, with
+// `png`, 4-bit PNG files. All files appear together when the batch is done; a cancelled or
+// failed export leaves the folder as it was.
 BatchOutcome ExportEntries(common::UserInteraction& ui, const PageDescription& page,
                            const GameBuffer& buffer, int palette, const std::string& folder,
-                           common::ProgressReport& progress);
+                           bool png, common::ProgressReport& progress);
 
 // Reads and checks every present file named after an entry into a copy of the buffer, which
 // replaces `buffer` only when all of them were accepted. A damaged file throws GeneralError,
-// the buffer untouched. Entries without a file are passed over; files of entries that do not
-// offer palette choice P are skipped. Each picture goes in as the single import takes it, bit 15
-// of the palettes it writes kept or cleared by `stp`.
+// the buffer untouched. An entry's file is "<label>.bmp" or "<label>.png"; a label with both is
+// refused, since either could be the wrong one. Entries without a file are passed over; files of
+// entries that do not offer palette choice P are skipped. Each picture goes in as the single import
+// takes it, bit 15 of the palettes it writes kept or cleared by `stp`.
 BatchOutcome ImportEntries(common::UserInteraction& ui, const PageDescription& page,
                            GameBuffer& buffer, int palette, common::StpRule stp,
                            const std::string& folder, common::ProgressReport& progress);

@@ -23,7 +23,8 @@ struct EditorOptions {
     bool fontExchange = false;
     // Palettes written from pictures and palette files keep each slot's bit 15 (STP).
     bool keepStp = true;
-    bool backup = true;  // keep NAME.bak before the first overwrite of a file in a run
+    bool backup = true;          // keep NAME.bak before the first overwrite of a file in a run
+    std::string externalEditor;  // see ControlSettings
     // The settings file exists but could not be read: the font offsets are the built-in ones,
     // which the user confirms before they are written at.
     bool settingsUnread = false;
@@ -66,6 +67,12 @@ public:
 
     void SaveBmpFile();  // export the shown entry
     void LoadBmpFile();  // import a bitmap into the selected entry
+    // The shown entry written to a picture file, BMP or PNG by its name, without a dialog;
+    // false (with the message shown) when it could not be written.
+    bool WritePicture(const std::string& path);
+    // A picture file imported into the selected entry under the selected palette choice, as
+    // LoadBmpFile does after its dialog; false when it was refused (with its message).
+    bool ImportPicture(const std::string& path);
     void LoadPalFile();  // replace the selected palette from a palette file
     void SavePalFile();
     // Every entry under the selected palette choice to bitmaps in a folder the user chooses, and

@@ -44,7 +44,7 @@ void Page::SaveAllBmpFiles() {
     const int palette = palettes_.selected;
     const auto progress = context_.ui.StartProgress(kSavingAll, description_.facts.entryCount);
     const BatchOutcome outcome =
-        ExportEntries(context_.ui, description_, buffer_, palette, *folder, *progress);
+        ExportEntries(context_.ui, description_, buffer_, palette, *folder, false, *progress);
     if (outcome.end != BatchOutcome::End::kDone) {
         return;
     }

@@ -3,10 +3,12 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QRect>
+#include <QTemporaryDir>
 #include <array>
 #include <memory>
 
 #include "common/UserInteraction.h"
+#include "common/qt/SettledFileWatcher.h"
 #include "editor/core/Editor.h"
 #include "editor/window/EditorPaths.h"
 #include "editor/window/PageView.h"
@@ -52,6 +54,8 @@ public slots:
     void actSaveAllBmpFilesExecute();
     void actLoadAllBmpFilesExecute();
     void meiKeepStpClick(bool checked);
+    void actEditExternalExecute();
+    void meiExternalEditorClick();
     // The View menu's windows, and the overview's choice: each on the active page.
     void actShowZoomExecute();
     void actShowOverviewExecute();
@@ -115,6 +119,10 @@ private:
     WindowPlacement CurrentPlacement() const;
     void FillFileMenu(int kind);
     void RefreshFromCore();
+    // The link to the paint program: the entry it edits, and each saved version coming back.
+    bool ExternalLinkHolds() const;
+    void EndExternalLink();
+    void ExternalVersionSaved();
     // The zoom window and the overview show the active page, when they are open.
     void FollowActivePage();
 
@@ -131,6 +139,8 @@ private:
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
     QAction* meiKeepStp_ = nullptr;
+    QAction* actEditExternal_ = nullptr;
+    QAction* meiExternalEditor_ = nullptr;
     QAction* actShowZoom_ = nullptr;
     QAction* actShowOverview_ = nullptr;
     QAction* meiBackup_ = nullptr;
@@ -142,6 +152,19 @@ private:
     WindowPlacement placement_;
     QRect normalFrame_;
     bool settingsWritten_ = false;
+
+    // The entry a paint program edits, under the palette choice it was started with, in the file
+    // the page held then.
+    struct ExternalTarget {
+        int kind = -1;
+        int entry = -1;
+        int palette = -1;
+        std::string gameFile;
+    };
+    ExternalTarget externalTarget_;
+    // The private folder of the files handed to the paint program, removed at exit.
+    std::unique_ptr<QTemporaryDir> externalFolder_;
+    std::unique_ptr<common::SettledFileWatcher> externalWatch_;
 };
 
 }  // namespace editor

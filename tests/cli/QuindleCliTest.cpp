@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "common/GameBmp.h"
 #include "tests/cli/CliFixture.h"
@@ -161,8 +162,11 @@ TEST_F(QuindleCli, ExportAllThatCannotWriteOneSheetWritesNone) {
 
 TEST_F(QuindleCli, ImportOfAnExportLeavesTheFileAsItWas) {
     const auto before = ReadBytes(evtChr);
-    for (const auto& [block, palette] : {std::pair{"0", "0"}, std::pair{"2", "15"}}) {
-        const std::string sheet = File("sheet.bmp");
+    for (const auto& [block, palette, name] :
+         {std::tuple{"0", "0", "sheet.bmp"}, std::tuple{"2", "15", "sheet.bmp"},
+          std::tuple{"1", "4", "sheet.png"}}) {
+        SCOPED_TRACE(name);
+        const std::string sheet = File(name);
         ASSERT_EQ(Quindle({"export", evtChr, block, sheet, "--palette", palette}).status, 0);
         const Outcome inPlace = Quindle({"import", evtChr, block, sheet, "--palette", palette});
         ASSERT_EQ(inPlace.status, 0) << inPlace.err;

@@ -25,6 +25,12 @@ const char kSheetPrefix[] = "256x200 ";
 const char kBitmapFilter[] = "ビットマップ (*.bmp)|*.bmp";
 const char kSaveAllTitle[] = "全シート 書き出し";
 const char kSavingAll[] = "全シートを書き出しています...";
+// Sheets are also exchanged as PNG, offered after the bitmap.
+const char kPngFilter[] = "16色 PNG (*.png)|*.png";
+
+std::string PictureFilter(const std::string& prefix) {
+    return prefix + kBitmapFilter + "|" + prefix + kPngFilter;
+}
 
 constexpr std::uint32_t kFrameColor = 0x00FFFFFF;
 
@@ -100,7 +106,7 @@ std::optional<std::string> QuindleCore::OpenBinDialog(const std::string& fileNam
 
 std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix) {
     common::FileDialogRequest request;
-    request.filter = prefix + kBitmapFilter;
+    request.filter = PictureFilter(prefix);
     request.defaultExtension = "bmp";
     request.previewPicture = true;
     return RunDialog(request, DialogKind::kOpenBmp);
@@ -108,7 +114,7 @@ std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix)
 
 std::optional<std::string> QuindleCore::SaveBmpDialog() {
     common::FileDialogRequest request;
-    request.filter = kBitmapFilter;
+    request.filter = PictureFilter("");
     request.defaultExtension = "bmp";
     request.previewPicture = true;
     return RunDialog(request, DialogKind::kSaveBmp);
@@ -285,15 +291,15 @@ void QuindleCore::btnLoadBmpClick() {
     if (!path) {
         return;
     }
-    common::Bitmap picture;
-    if (common::ImportBitmap16(ui_, *path, kSheetWidth, kSheetHeight, picture) < 0) {
-        return;
-    }
     // Every palette of the block draws the same sheet, so each pixel keeps its index.
     std::uint8_t* base = buffer_.data() + BlockBase(block);
     std::uint8_t* paletteBytes = base + kPaletteOffset + kPaletteBytes * palette;
     common::ConsolePalette current{};
     common::ReadConsolePalette(paletteBytes, kPaletteColors, current.data());
+    common::Bitmap picture;
+    if (common::ImportBitmap16(ui_, *path, kSheetWidth, kSheetHeight, current, picture) < 0) {
+        return;
+    }
     const auto imported =
         common::ImportIndexedPicture(picture, kSheetWidth, kSheetHeight, current, stpRule_);
     if (!imported) {

@@ -183,6 +183,31 @@ private slots:
         QCOMPARE(choice->filterIndex, 2);
     }
 
+    void saveDialogTakesTheExtensionOfTheChosenType() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        common::QtInteraction ui("Vorlake");
+        common::FileDialogRequest request;
+        request.filter = "16色 ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png";
+        request.defaultExtension = "bmp";
+        request.initialDirectory = dir.path().toStdString();
+        request.fileName = "face";
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->defaultSuffix(), QString("bmp"));
+            dialog->selectNameFilter("16色 PNG (*.png)");
+            emit dialog->filterSelected("16色 PNG (*.png)");
+            QCOMPARE(dialog->defaultSuffix(), QString("png"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const auto choice = ui.ChooseFileToSave(request);
+        QVERIFY(choice.has_value());
+        QCOMPARE(QString::fromStdString(choice->path),
+                 QDir::toNativeSeparators(dir.filePath("face.png")));
+        QCOMPARE(choice->filterIndex, 2);
+    }
+
     void openDialogWantsAnExistingFileAndShowsAPreview() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -190,6 +215,8 @@ private slots:
         QImage image(32, 48, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(picture, "BMP"));
+        const QString png = dir.filePath("face.png");
+        QVERIFY(image.save(png, "PNG"));
         common::QtInteraction ui("Vorlake");
         common::FileDialogRequest request;
         request.filter = "Bitmap|*.bmp";
@@ -205,6 +232,8 @@ private slots:
             auto* preview = dialog->findChild<QLabel*>("picturePreview");
             QVERIFY(preview);
             emit dialog->currentChanged(picture);
+            QVERIFY(!preview->pixmap().isNull());
+            emit dialog->currentChanged(png);
             QVERIFY(!preview->pixmap().isNull());
             emit dialog->currentChanged(dir.filePath("notes.txt"));
             QVERIFY(preview->pixmap().isNull());

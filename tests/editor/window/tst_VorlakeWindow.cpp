@@ -150,7 +150,7 @@ private slots:
         QueueOpen(bmp);
         Trigger("actUNIT_LoadBmpFile");
         QCOMPARE(ui_->OpenRequests().back().filter,
-                 std::string("48x48 16色 ビットマップ (*.bmp)|*.bmp"));
+                 std::string("48x48 16色 ビットマップ (*.bmp)|*.bmp|48x48 16色 PNG (*.png)|*.png"));
         QVERIFY(ui_->Messages().empty());
         QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
         std::uint8_t red = 0, green = 0, blue = 0;

@@ -12,6 +12,7 @@
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
+#include "common/ImageFile.h"
 #include "common/Paths.h"
 #include "common/Platform.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -266,11 +267,12 @@ TEST_F(QuindleCoreTest, ExportCarriesTheSelectedPalette) {
     ui_.QueueSaveChoice(common::FileChoice{bmp, 1});
     core_.btnSaveBmpClick();
     ASSERT_EQ(ui_.SaveRequests().size(), 1u);
-    EXPECT_EQ(ui_.SaveRequests()[0].filter, "ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui_.SaveRequests()[0].filter, "ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png");
     EXPECT_EQ(ui_.SaveRequests()[0].defaultExtension, "bmp");
 
-    common::Bitmap loaded;
-    ASSERT_TRUE(common::LoadBmpFile(bmp, loaded).ok());
+    common::Picture read;
+    ASSERT_TRUE(common::LoadImageFile(bmp, read).ok());
+    const common::Bitmap& loaded = read.bitmap;
     ASSERT_EQ(loaded.Format(), common::PixelFormat::k4Bit);
     EXPECT_EQ(loaded.Width(), 256);
     EXPECT_EQ(loaded.Height(), 200);
@@ -358,7 +360,8 @@ TEST_F(QuindleCoreTest, ImportChangesOnlyTheSheetAndTheSelectedPalette) {
     ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
     core_.btnLoadBmpClick();
     EXPECT_TRUE(ui_.Messages().empty());
-    EXPECT_EQ(ui_.OpenRequests().back().filter, "256x200 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui_.OpenRequests().back().filter,
+              "256x200 ビットマップ (*.bmp)|*.bmp|256x200 16色 PNG (*.png)|*.png");
     EXPECT_EQ(ui_.OpenRequests().back().defaultExtension, "bmp");
 
     const auto& after = core_.Buffer();
@@ -452,9 +455,9 @@ protected:
         const std::string bmp = dir_.File("sheet.bmp");
         ui_.QueueSaveChoice(common::FileChoice{bmp, 1});
         core_.btnSaveBmpClick();
-        common::Bitmap exported;
-        EXPECT_TRUE(common::LoadBmpFile(bmp, exported).ok());
-        return exported;
+        common::Picture read;
+        EXPECT_TRUE(common::LoadImageFile(bmp, read).ok());
+        return read.bitmap;
     }
 
     void Import(const common::Bitmap& picture) {
@@ -701,9 +704,10 @@ TEST_F(QuindleCoreTest, SaveAllWritesEveryBlocksSheetUnderTheSelectedPalette) {
     EXPECT_EQ(ui_.Messages()[0].text, "3 枚のシートを " + folder + " に書き出しました。");
     EXPECT_EQ(ui_.ProgressShown().at(0).total, 3);
     for (int block = 0; block < 3; ++block) {
-        common::Bitmap loaded;
+        common::Picture picture;
         ASSERT_TRUE(
-            common::LoadBmpFile(folder + "/" + std::to_string(block) + ".bmp", loaded).ok());
+            common::LoadImageFile(folder + "/" + std::to_string(block) + ".bmp", picture).ok());
+        const common::Bitmap& loaded = picture.bitmap;
         common::RgbQuad entry;
         loaded.GetColorTable(9, 1, &entry);
         EXPECT_EQ((entry.red << 16) | (entry.green << 8) | entry.blue, Rgb(PaletteColor(5, 9)));

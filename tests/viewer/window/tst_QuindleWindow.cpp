@@ -9,6 +9,7 @@
 
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
+#include "common/ImageFile.h"
 #include "common/qt/ZoomWindow.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
@@ -188,9 +189,9 @@ private slots:
         ui.QueueFolderChoice(folder);
         QTest::mouseClick(saveAll, Qt::LeftButton);
         QCOMPARE(ui.Messages().back().text, "2 枚のシートを " + folder + " に書き出しました。");
-        common::Bitmap sheet;
-        QVERIFY(common::LoadBmpFile(dir.File("1.bmp"), sheet).ok());
-        QCOMPARE(sheet.PixelValue(17, 17), std::uint32_t(SheetValue(1, 17, 17)));
+        common::Picture sheet;
+        QVERIFY(common::LoadImageFile(dir.File("1.bmp"), sheet).ok());
+        QCOMPARE(sheet.bitmap.PixelValue(17, 17), std::uint32_t(SheetValue(1, 17, 17)));
     }
 
     void closingAfterAnImportAsksAndTheTitleShowsTheUnsavedState() {
