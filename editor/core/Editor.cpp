@@ -51,6 +51,7 @@ WindowPlacement Editor::LoadSettings(const std::string& iniFileName, const std::
     options_.fontExchange = control.fontExchange;
     options_.backup = control.backup;
     options_.keepStp = control.keepStp;
+    options_.externalEditor = control.externalEditor;
     return placement;
 }
 
@@ -88,8 +89,8 @@ bool Editor::SaveSettings(const WindowPlacement& placement) {
     if (options_.settingsUnread) {
         return true;
     }
-    const ControlSettings control{activePage_, options_.adjustAspect, options_.fontExchange,
-                                  options_.keepStp, options_.backup};
+    const ControlSettings control{activePage_,      options_.adjustAspect, options_.fontExchange,
+                                  options_.keepStp, options_.backup,       options_.externalEditor};
     editor::SaveSettings(ini_, status_, placement, control);
     SaveZoomWindowSettings(ini_, zoomWindow_);
     return ini_.SaveToFile(status_.IniFileName);
@@ -139,6 +140,10 @@ void Editor::SetAdjustAspect(bool on) {
 
 void Editor::SetKeepStp(bool on) {
     options_.keepStp = on;
+}
+
+void Editor::SetExternalEditor(const std::string& commandLine) {
+    options_.externalEditor = commandLine;
 }
 
 void Editor::SetFontExchange(bool on) {

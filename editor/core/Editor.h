@@ -62,6 +62,7 @@ public:
     void SetBackup(bool on) { options_.backup = on; }
     // "STPビットを保持する": palettes written from pictures and palette files keep bit 15.
     void SetKeepStp(bool on);
+    void SetExternalEditor(const std::string& commandLine);
 
     // -1 while no page is active.
     int ActivePage() const { return activePage_; }

@@ -18,6 +18,11 @@ namespace editor {
 
 namespace {
 
+// The picture dialogs' file types: the bitmap, then PNG, both with the same prefix.
+std::string PictureFilter(const std::string& prefix) {
+    return prefix + kBitmapFilter + "|" + prefix + kPngFilter;
+}
+
 // Results of the file service from -9 to -1 have been explained to the user already.
 bool IsShownFailure(int result) {
     return result >= -9 && result <= -1;
@@ -153,8 +158,9 @@ void Page::SaveBmpFile() {
         return;
     }
     const PagePaths paths = Paths();
-    const auto choice = context_.dialogs.Run(context_.ui, DialogId::kSavePicture,
-                                             {kBitmapFilter, 1, "bmp", ".bmp"}, *paths.bmp);
+    const auto choice =
+        context_.dialogs.Run(context_.ui, DialogId::kSavePicture,
+                             {PictureFilter(""), 1, "bmp", kPictureExtensions}, *paths.bmp);
     if (!choice) {
         return;
     }
@@ -168,28 +174,42 @@ void Page::LoadBmpFile() {
     if (!ImageMenuActive()) {
         return;
     }
-    const int entry = selected_;
-    const int palette = palettes_.selected;
     const PagePaths paths = Paths();
     const std::string prefix =
         description_.importPrefix ? description_.importPrefix(working_) : std::string();
     const auto choice =
         context_.dialogs.Run(context_.ui, DialogId::kOpenPicture,
-                             {prefix + kBitmapFilter, 1, "bmp", ".bmp"}, *paths.bmp);
-    if (!choice) {
+                             {PictureFilter(prefix), 1, "bmp", kPictureExtensions}, *paths.bmp);
+    if (!choice || !ImportPicture(choice->path)) {
         return;
     }
+    *paths.bmp = choice->path;
+    MovePalIntoBmpFolder();
+}
+
+bool Page::WritePicture(const std::string& path) {
+    return ImageMenuActive() && common::SaveBitmapFile(context_.ui, path, working_, false) >= 0;
+}
+
+bool Page::ImportPicture(const std::string& path) {
+    if (!ImageMenuActive()) {
+        return false;
+    }
+    const int entry = selected_;
+    const int palette = palettes_.selected;
+    // The colours the entry shows decide where a picture of direct colour goes.
+    common::ConsolePalette shown{};
+    common::BitmapToPalette(common::kDepth4Bit, working_, shown.data());
     common::Bitmap picture;
-    if (common::ImportBitmap16(context_.ui, choice->path, working_.Width(), working_.Height(),
+    if (common::ImportBitmap16(context_.ui, path, working_.Width(), working_.Height(), shown,
                                picture) < 0) {
-        return;
+        return false;
     }
     common::BufferTransaction transaction(buffer_);
     description_.importEntry(picture, transaction, entry, palette, ImportStpRule());
     transaction.Commit(StepName(common::kImageImportStep, entry), {entry, palette});
     ShowEntry(entry, palette);
-    *paths.bmp = choice->path;
-    MovePalIntoBmpFolder();
+    return true;
 }
 
 std::optional<common::FileChoice> Page::RunPaletteDialog(DialogId id) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BatchOutcome.h"
 #include "common/Bitmap.h"
 #include "common/EditMemory.h"
 #include "common/IndexedImport.h"
@@ -25,7 +26,8 @@ struct EditorOptions {
     bool fontExchange = false;
     // Palettes written from pictures and palette files keep each slot's bit 15 (STP).
     bool keepStp = true;
-    bool backup = true;  // keep NAME.bak before the first overwrite of a file in a run
+    bool backup = true;          // keep NAME.bak before the first overwrite of a file in a run
+    std::string externalEditor;  // see ControlSettings
     // The settings file exists but could not be read: the font offsets are the built-in ones,
     // which the user confirms before they are written at.
     bool settingsUnread = false;
@@ -70,8 +72,22 @@ public:
 
     void SaveBmpFile();  // export the shown entry
     void LoadBmpFile();  // import a bitmap into the selected entry
+    // The shown entry written to a picture file, BMP or PNG by its name, without a dialog;
+    // false (with the message shown) when it could not be written.
+    bool WritePicture(const std::string& path);
+    // A picture file imported into the selected entry under the selected palette choice, as
+    // LoadBmpFile does after its dialog; false when it was refused (with its message).
+    bool ImportPicture(const std::string& path);
     void LoadPalFile();  // replace the selected palette from a palette file
     void SavePalFile();
+    // Every entry under the selected palette choice to bitmaps in a folder the user chooses, and
+    // back: the batch actions of the File menu, with their counts shown at the end.
+    void SaveAllBmpFiles();
+    void LoadAllBmpFiles();
+    // Every present picture named after an entry, read from the folder as one undo step, taken
+    // only when all were accepted and at least one was present.
+    common::BatchOutcome ImportAllEntries(const std::string& folder, int palette,
+                                          common::StpRule stp, common::ProgressReport& progress);
     void RunCommand(int command);
 
     // The user chose an entry / a palette button.
@@ -133,6 +149,7 @@ private:
     std::optional<common::FileChoice> RunPaletteDialog(DialogId id);
     std::string StepName(const char* action, int entry) const;
     void ShowChange(std::optional<common::EditPlace> place);
+    std::optional<std::string> RunFolderDialog(const char* title);
 
     PageContext context_;
     PageDescription description_;

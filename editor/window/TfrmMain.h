@@ -3,10 +3,12 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QRect>
+#include <QTemporaryDir>
 #include <array>
 #include <memory>
 
 #include "common/UserInteraction.h"
+#include "common/qt/SettledFileWatcher.h"
 #include "editor/core/Editor.h"
 #include "editor/window/EditorPaths.h"
 #include "editor/window/PageView.h"
@@ -49,11 +51,16 @@ public slots:
     void actShowAboutExecute();
     void meiChangeAspectClick(bool checked);
     void meiFONT_ExchangeItemClick(bool checked);
+    // The batch actions serve whichever page is active.
+    void actSaveAllBmpFilesExecute();
+    void actLoadAllBmpFilesExecute();
     void meiKeepStpClick(bool checked);
     // The Edit menu, on the active page.
     void actUndoExecute();
     void actRedoExecute();
     void actSaveActivePageExecute();
+    void actEditExternalExecute();
+    void meiExternalEditorClick();
     // The View menu's windows, and the overview's choice: each on the active page.
     void actShowZoomExecute();
     void actShowOverviewExecute();
@@ -118,6 +125,10 @@ private:
     void FillFileMenu(int kind);
     void RefreshFromCore();
     void RefreshEditMenu();
+    // The link to the paint program: the entry it edits, and each saved version coming back.
+    bool ExternalLinkHolds() const;
+    void EndExternalLink();
+    void ExternalVersionSaved();
     // The zoom window and the overview show the active page, when they are open.
     void FollowActivePage();
 
@@ -133,9 +144,13 @@ private:
     QAction* actSaveActivePage_ = nullptr;
     QAction* actExitApp_ = nullptr;
     QAction* actShowAbout_ = nullptr;
+    QAction* actSaveAllBmpFiles_ = nullptr;
+    QAction* actLoadAllBmpFiles_ = nullptr;
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
     QAction* meiKeepStp_ = nullptr;
+    QAction* actEditExternal_ = nullptr;
+    QAction* meiExternalEditor_ = nullptr;
     QAction* actShowZoom_ = nullptr;
     QAction* actShowOverview_ = nullptr;
     QAction* meiBackup_ = nullptr;
@@ -147,6 +162,19 @@ private:
     WindowPlacement placement_;
     QRect normalFrame_;
     bool settingsWritten_ = false;
+
+    // The entry a paint program edits, under the palette choice it was started with, in the file
+    // the page held then.
+    struct ExternalTarget {
+        int kind = -1;
+        int entry = -1;
+        int palette = -1;
+        std::string gameFile;
+    };
+    ExternalTarget externalTarget_;
+    // The private folder of the files handed to the paint program, removed at exit.
+    std::unique_ptr<QTemporaryDir> externalFolder_;
+    std::unique_ptr<common::SettledFileWatcher> externalWatch_;
 };
 
 }  // namespace editor

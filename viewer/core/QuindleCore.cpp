@@ -13,6 +13,7 @@
 #include "common/MyIO.h"
 #include "common/Paths.h"
 #include "viewer/core/EvtChrFile.h"
+#include "viewer/core/SheetBatch.h"
 
 namespace viewer {
 
@@ -24,6 +25,14 @@ const char kBattleName[] = "BATTLE.BIN";
 const char kChrName[] = "EVTCHR.BIN";
 const char kSheetPrefix[] = "256x200 ";
 const char kBitmapFilter[] = "ビットマップ (*.bmp)|*.bmp";
+const char kSaveAllTitle[] = "全シート 書き出し";
+const char kSavingAll[] = "全シートを書き出しています...";
+// Sheets are also exchanged as PNG, offered after the bitmap.
+const char kPngFilter[] = "16色 PNG (*.png)|*.png";
+
+std::string PictureFilter(const std::string& prefix) {
+    return prefix + kBitmapFilter + "|" + prefix + kPngFilter;
+}
 
 constexpr std::uint32_t kFrameColor = 0x00FFFFFF;
 
@@ -75,6 +84,7 @@ void QuindleCore::SetFileButtons(bool enabled) {
     controls_.btnSaveBinEnabled = enabled;
     controls_.btnLoadBmpEnabled = enabled;
     controls_.btnSaveBmpEnabled = enabled;
+    controls_.btnSaveAllBmpEnabled = enabled;
 }
 
 std::optional<std::string> QuindleCore::RunDialog(common::FileDialogRequest request,
@@ -99,7 +109,7 @@ std::optional<std::string> QuindleCore::OpenBinDialog(const std::string& fileNam
 
 std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix) {
     common::FileDialogRequest request;
-    request.filter = prefix + kBitmapFilter;
+    request.filter = PictureFilter(prefix);
     request.defaultExtension = "bmp";
     request.previewPicture = true;
     return RunDialog(request, DialogKind::kOpenBmp);
@@ -107,7 +117,7 @@ std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix)
 
 std::optional<std::string> QuindleCore::SaveBmpDialog() {
     common::FileDialogRequest request;
-    request.filter = kBitmapFilter;
+    request.filter = PictureFilter("");
     request.defaultExtension = "bmp";
     request.previewPicture = true;
     return RunDialog(request, DialogKind::kSaveBmp);
@@ -285,10 +295,6 @@ void QuindleCore::btnLoadBmpClick() {
     if (!path) {
         return;
     }
-    common::Bitmap picture;
-    if (common::ImportBitmap16(ui_, *path, kSheetWidth, kSheetHeight, picture) < 0) {
-        return;
-    }
     // Every palette of the block draws the same sheet, so each pixel keeps its index. The sheet's
     // rows lie side by side, so the sheet is one range.
     const auto base = static_cast<std::size_t>(BlockBase(block));
@@ -297,6 +303,10 @@ void QuindleCore::btnLoadBmpClick() {
     common::ConsolePalette current{};
     common::ReadConsolePalette(buffer_.Bytes().data() + paletteOffset, kPaletteColors,
                                current.data());
+    common::Bitmap picture;
+    if (common::ImportBitmap16(ui_, *path, kSheetWidth, kSheetHeight, current, picture) < 0) {
+        return;
+    }
     const auto imported =
         common::ImportIndexedPicture(picture, kSheetWidth, kSheetHeight, current, stpRule_);
     if (!imported) {
@@ -323,6 +333,28 @@ void QuindleCore::btnSaveBmpClick() {
     }
     // The dialog has asked before overwriting.
     common::SaveBitmapFile(ui_, *path, sheetBitmap_, false);
+}
+
+void QuindleCore::btnSaveAllBmpClick() {
+    const int palette = controls_.cboPal_Num.ItemIndex;
+    if (!controls_.btnSaveAllBmpEnabled || !controls_.cboPal_Num.HasSelection() ||
+        palette >= kPaletteCount) {
+        return;
+    }
+    const auto folder =
+        ui_.ChooseFolder({kSaveAllTitle, common::DirectoryPart(status_.ChrFilePath)});
+    if (!folder) {
+        return;
+    }
+    const int blocks = LoadedBlockCount();
+    const auto progress = ui_.StartProgress(kSavingAll, blocks);
+    const common::BatchOutcome outcome =
+        ExportSheets(ui_, LoadedFile(), blocks, palette, *folder, *progress);
+    if (outcome.end == common::BatchOutcome::End::kDone) {
+        ui_.ShowMessageBox(
+            std::to_string(outcome.files) + " 枚のシートを " + *folder + " に書き出しました。",
+            common::kInformation);
+    }
 }
 
 void QuindleCore::btnSaveBinClick() {

@@ -19,6 +19,7 @@
 #include "common/UndoableBuffer.h"
 #include "common/UserInteraction.h"
 #include "viewer/core/AppliStatus.h"
+#include "viewer/core/EvtChrFile.h"
 #include "viewer/core/GameShp.h"
 #include "viewer/core/ViewerControls.h"
 
@@ -57,6 +58,8 @@ public:
     void cboShp_NumChange(int itemIndex);
     void btnLoadBmpClick();
     void btnSaveBmpClick();
+    // "全シート 書き出し...": every block's sheet under the selected palette, one file each.
+    void btnSaveAllBmpClick();
     void btnSaveBinClick();
     // Offers to save the changed sheets and palettes before the window closes: the file name +
     // " への変更を保存しますか？", Yes/No/Cancel. False keeps the window open.
@@ -97,6 +100,7 @@ private:
     void SetFileButtons(bool enabled);
     // The loaded file's bytes: the records of the shapes may point anywhere inside it, never past.
     std::span<const std::uint8_t> LoadedFile() const;
+    int LoadedBlockCount() const { return static_cast<int>(LoadedFile().size() / kBlockSize); }
     // True when there is nothing to save or the question was answered Yes (and the file
     // written) or No.
     bool SaveChanges(int saveMode);

@@ -112,6 +112,8 @@ void TfrmMain::CreateControls() {
     Button1 = MakeButton(this, "Button1", QStringLiteral("BATTLE.BIN 開く..."), {8, 8, 145, 25});
     Button2 = MakeButton(this, "Button2", QStringLiteral("EVTCHR.BIN 開く..."), {8, 40, 145, 25});
     cboBlock_Num = MakeList(this, "cboBlock_Num", {8, 72, 145, 20});
+    btnSaveAllBmp = MakeButton(this, "btnSaveAllBmp", QStringLiteral("全シート 書き出し..."),
+                               {8, 232, 145, 25});
     btnSaveBin =
         MakeButton(this, "btnSaveBin", QStringLiteral("EVTCHR.BIN 上書き保存"), {8, 264, 145, 25});
 
@@ -168,6 +170,8 @@ void TfrmMain::CreateControls() {
             [this] { Dispatch([this] { core_.Button2Click(); }); });
     connect(btnSaveBin, &QPushButton::clicked, this,
             [this] { Dispatch([this] { core_.btnSaveBinClick(); }); });
+    connect(btnSaveAllBmp, &QPushButton::clicked, this,
+            [this] { Dispatch([this] { core_.btnSaveAllBmpClick(); }); });
     connect(btnLoadBmp, &QPushButton::clicked, this,
             [this] { Dispatch([this] { core_.btnLoadBmpClick(); }); });
     connect(btnSaveBmp, &QPushButton::clicked, this,
@@ -222,6 +226,7 @@ void TfrmMain::MirrorControls() {
     btnSaveBin->setEnabled(controls.btnSaveBinEnabled);
     btnLoadBmp->setEnabled(controls.btnLoadBmpEnabled);
     btnSaveBmp->setEnabled(controls.btnSaveBmpEnabled);
+    btnSaveAllBmp->setEnabled(controls.btnSaveAllBmpEnabled);
     MirrorImage(imgEVTCHR, controls.imgEVTCHR);
     MirrorImage(imgClip, controls.imgClip);
     actUndo->setText(QString::fromStdString(common::UndoCaption(core_.History())));

@@ -54,6 +54,7 @@ private:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QComboBox* cboBlock_Num = nullptr;
+    QPushButton* btnSaveAllBmp = nullptr;
     QPushButton* btnSaveBin = nullptr;
     // The small Edit menu, whose items also answer Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in
     // the window.

@@ -92,7 +92,10 @@ private slots:
                  QKeySequence(QStringLiteral("Ctrl+3")));
         QCOMPARE(MenuTexts(window_->FileMenu()),
                  (QStringList{"UNIT 開く(&O)...", "-", "UNIT 上書き保存(&S)",
-                              "UNIT 名前を付けて保存(&A)...", "-", "終了(&X)"}));
+                              "UNIT 名前を付けて保存(&A)...", "-", "全画像 書き出し...",
+                              "全画像 読み込み...", "-", "終了(&X)"}));
+        QVERIFY(!Child<QAction>("actSaveAllBmpFiles")->isEnabled());
+        QVERIFY(!Child<QAction>("actLoadAllBmpFiles")->isEnabled());
 
         // The image's right-click menu stays closed while no file is open.
         bool opened = false;
@@ -156,7 +159,7 @@ private slots:
         QueueOpen(bmp);
         Trigger("actUNIT_LoadBmpFile");
         QCOMPARE(ui_->OpenRequests().back().filter,
-                 std::string("48x48 16色 ビットマップ (*.bmp)|*.bmp"));
+                 std::string("48x48 16色 ビットマップ (*.bmp)|*.bmp|48x48 16色 PNG (*.png)|*.png"));
         QVERIFY(ui_->Messages().empty());
         QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
         std::uint8_t red = 0, green = 0, blue = 0;
@@ -203,7 +206,8 @@ private slots:
         QCOMPARE(bar, (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "オプション(&O)",
                                    "ヘルプ(&H)"}));
         QCOMPARE(MenuTexts(window_->EditMenu()),
-                 (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "上書き保存(&S)"}));
+                 (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "上書き保存(&S)",
+                              "画像 外部エディタで編集"}));
         auto* undo = Child<QAction>("actUndo");
         auto* redo = Child<QAction>("actRedo");
         auto* save = Child<QAction>("actSaveActivePage");
@@ -340,12 +344,12 @@ private slots:
     void fileMenuFollowsThePage() {
         Start();
         window_->PageControl()->setCurrentIndex(3);
-        QCOMPARE(
-            MenuTexts(window_->FileMenu()),
-            (QStringList{
-                "FONT 開く(&O)...", "-", "FONT 上書き保存(&S)", "FONT 名前を付けて保存(&A)...", "-",
-                "FONT [PS1]WORLD.BINの書き換え(&W)...", "FONT [PS1]BATTLE.BINの書き換え(&B)...",
-                "FONT [PSP]BOOT.BINの書き換え(&E)...", "-", "終了(&X)"}));
+        QCOMPARE(MenuTexts(window_->FileMenu()),
+                 (QStringList{"FONT 開く(&O)...", "-", "FONT 上書き保存(&S)",
+                              "FONT 名前を付けて保存(&A)...", "-", "全画像 書き出し...",
+                              "全画像 読み込み...", "-", "FONT [PS1]WORLD.BINの書き換え(&W)...",
+                              "FONT [PS1]BATTLE.BINの書き換え(&B)...",
+                              "FONT [PSP]BOOT.BINの書き換え(&E)...", "-", "終了(&X)"}));
         QVERIFY(!Child<QAction>("actFONT_SaveBinWFile")->isEnabled());
         window_->PageControl()->setCurrentIndex(1);
         QCOMPARE(window_->FileMenu()->actions().first()->text(),

@@ -12,6 +12,7 @@
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
+#include "common/ImageFile.h"
 #include "common/Paths.h"
 #include "common/Platform.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -266,11 +267,12 @@ TEST_F(QuindleCoreTest, ExportCarriesTheSelectedPalette) {
     ui_.QueueSaveChoice(common::FileChoice{bmp, 1});
     core_.btnSaveBmpClick();
     ASSERT_EQ(ui_.SaveRequests().size(), 1u);
-    EXPECT_EQ(ui_.SaveRequests()[0].filter, "ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui_.SaveRequests()[0].filter, "ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png");
     EXPECT_EQ(ui_.SaveRequests()[0].defaultExtension, "bmp");
 
-    common::Bitmap loaded;
-    ASSERT_TRUE(common::LoadBmpFile(bmp, loaded).ok());
+    common::Picture read;
+    ASSERT_TRUE(common::LoadImageFile(bmp, read).ok());
+    const common::Bitmap& loaded = read.bitmap;
     ASSERT_EQ(loaded.Format(), common::PixelFormat::k4Bit);
     EXPECT_EQ(loaded.Width(), 256);
     EXPECT_EQ(loaded.Height(), 200);
@@ -358,7 +360,8 @@ TEST_F(QuindleCoreTest, ImportChangesOnlyTheSheetAndTheSelectedPalette) {
     ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
     core_.btnLoadBmpClick();
     EXPECT_TRUE(ui_.Messages().empty());
-    EXPECT_EQ(ui_.OpenRequests().back().filter, "256x200 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui_.OpenRequests().back().filter,
+              "256x200 ビットマップ (*.bmp)|*.bmp|256x200 16色 PNG (*.png)|*.png");
     EXPECT_EQ(ui_.OpenRequests().back().defaultExtension, "bmp");
 
     const auto& after = core_.Buffer();
@@ -452,9 +455,9 @@ protected:
         const std::string bmp = dir_.File("sheet.bmp");
         ui_.QueueSaveChoice(common::FileChoice{bmp, 1});
         core_.btnSaveBmpClick();
-        common::Bitmap exported;
-        EXPECT_TRUE(common::LoadBmpFile(bmp, exported).ok());
-        return exported;
+        common::Picture read;
+        EXPECT_TRUE(common::LoadImageFile(bmp, read).ok());
+        return read.bitmap;
     }
 
     void Import(const common::Bitmap& picture) {
@@ -737,3 +740,62 @@ TEST_F(QuindleCoreTest, SavedPointRefusalsAndOpeningFollowTheHistory) {
     EXPECT_FALSE(core_.CanRedo());
     EXPECT_FALSE(core_.Changed());
 }
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(common::ToFsPath(folder))) {
+        names.push_back(common::FromFsPath(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(QuindleCoreTest, SaveAllWritesEveryBlocksSheetUnderTheSelectedPalette) {
+    EXPECT_FALSE(core_.Controls().btnSaveAllBmpEnabled);
+    OpenBoth(3);
+    EXPECT_TRUE(core_.Controls().btnSaveAllBmpEnabled);
+    core_.cboBlock_NumChange(1);
+    core_.cboPal_NumChange(5);
+    const std::string folder = dir_.File("sheets");
+    std::filesystem::create_directory(common::ToFsPath(folder));
+    ui_.QueueFolderChoice(folder);
+    core_.btnSaveAllBmpClick();
+
+    ASSERT_EQ(ui_.FolderRequests().size(), 1u);
+    EXPECT_EQ(ui_.FolderRequests()[0].title, "全シート 書き出し");
+    EXPECT_EQ(ui_.FolderRequests()[0].initialDirectory, common::DirectoryPart(chrPath_));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"0.bmp", "1.bmp", "2.bmp"}));
+    ASSERT_EQ(ui_.Messages().size(), 1u);
+    EXPECT_EQ(ui_.Messages()[0].text, "3 枚のシートを " + folder + " に書き出しました。");
+    EXPECT_EQ(ui_.ProgressShown().at(0).total, 3);
+    for (int block = 0; block < 3; ++block) {
+        common::Picture picture;
+        ASSERT_TRUE(
+            common::LoadImageFile(folder + "/" + std::to_string(block) + ".bmp", picture).ok());
+        const common::Bitmap& loaded = picture.bitmap;
+        common::RgbQuad entry;
+        loaded.GetColorTable(9, 1, &entry);
+        EXPECT_EQ((entry.red << 16) | (entry.green << 8) | entry.blue, Rgb(PaletteColor(5, 9)));
+        EXPECT_EQ(loaded.PixelValue(40, 30), static_cast<std::uint32_t>(SheetValue(block, 40, 30)));
+    }
+    // The shown block and palette are as they were.
+    EXPECT_EQ(core_.Controls().cboBlock_Num.ItemIndex, 1);
+    ExpectSheetShown(1, 5, 100, 150);
+}
+
+TEST_F(QuindleCoreTest, CancelledOrDeclinedSaveAllWritesNothing) {
+    OpenBoth(3);
+    const std::string folder = dir_.File("sheets");
+    std::filesystem::create_directory(common::ToFsPath(folder));
+    core_.btnSaveAllBmpClick();  // the folder dialog cancelled
+    EXPECT_TRUE(ui_.ProgressShown().empty());
+    ui_.QueueFolderChoice(folder);
+    ui_.CancelProgressAfter(2);
+    core_.btnSaveAllBmpClick();
+    EXPECT_EQ(ui_.ProgressShown().at(0).done, 2);
+    EXPECT_TRUE(FilesIn(folder).empty());
+    EXPECT_TRUE(ui_.Messages().empty());
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
+#include "common/ImageFile.h"
 #include "common/qt/ZoomWindow.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
@@ -88,6 +89,7 @@ private slots:
         const Expected buttons[] = {
             {"Button1", {8, 8, 145, 25}, QStringLiteral("BATTLE.BIN 開く..."), true},
             {"Button2", {8, 40, 145, 25}, QStringLiteral("EVTCHR.BIN 開く..."), true},
+            {"btnSaveAllBmp", {8, 232, 145, 25}, QStringLiteral("全シート 書き出し..."), false},
             {"btnSaveBin", {8, 264, 145, 25}, QStringLiteral("EVTCHR.BIN 上書き保存"), false},
             {"btnLoadBmp", {144, 224, 121, 25}, QStringLiteral("ビットマップ 開く..."), false},
             {"btnSaveBmp", {144, 256, 121, 25}, QStringLiteral("ビットマップ 保存..."), false},
@@ -182,6 +184,17 @@ private slots:
         QCOMPARE(shapes->currentIndex(), 0);
         QCOMPARE(Picture(Control<QLabel>(window, "imgEVTCHR")).pixel(17, 17),
                  Shown(PaletteColor(5, SheetValue(1, 17, 17))));
+
+        // Every block's sheet under the selected palette, into a folder.
+        auto* saveAll = Control<QPushButton>(window, "btnSaveAllBmp");
+        QVERIFY(saveAll->isEnabled());
+        const std::string folder = dir.File("");
+        ui.QueueFolderChoice(folder);
+        QTest::mouseClick(saveAll, Qt::LeftButton);
+        QCOMPARE(ui.Messages().back().text, "2 枚のシートを " + folder + " に書き出しました。");
+        common::Picture sheet;
+        QVERIFY(common::LoadImageFile(dir.File("1.bmp"), sheet).ok());
+        QCOMPARE(sheet.bitmap.PixelValue(17, 17), std::uint32_t(SheetValue(1, 17, 17)));
     }
 
     void editMenuAndKeysUndoAndRedoTheSheetImport() {
