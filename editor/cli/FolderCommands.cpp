@@ -84,8 +84,7 @@ int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) 
     try {
         const common::StpRule stp = session.GetEditor().Options().keepStp ? common::StpRule::kKeep
                                                                           : common::StpRule::kClear;
-        outcome = ImportEntries(session.Ui(), opened.Description(), opened.Buffer(), palette, stp,
-                                dir, progress);
+        outcome = opened.ImportAllEntries(dir, palette, stp, progress);
     } catch (const common::GeneralError& damaged) {
         context.err << damaged.what() << "\nvorlake-cli: nothing written\n";
         return common::kExitRefused;

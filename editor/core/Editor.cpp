@@ -25,8 +25,9 @@ Editor::PageDescriptions Editor::StandardPages() {
             FontPageDescription()};
 }
 
-Editor::Editor(common::UserInteraction& ui, PageDescriptions pages) : ui_(ui) {
-    const PageContext context{ui_, status_, dialogs_, options_, backups_};
+Editor::Editor(common::UserInteraction& ui, PageDescriptions pages, std::size_t historyCap)
+    : ui_(ui), editMemory_(historyCap) {
+    const PageContext context{ui_, status_, dialogs_, options_, editMemory_, backups_};
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         pages_[i] = std::make_unique<Page>(context, std::move(pages[i]));
     }
@@ -106,6 +107,28 @@ bool Editor::OpenGameFile(int kind) {
     activePage_ = kind;
     focusRequest_ = kind;
     return true;
+}
+
+const Page* Editor::ActivePageOrNull() const {
+    return IsPageIndex(activePage_) ? &GetPage(activePage_) : nullptr;
+}
+
+void Editor::Undo() {
+    if (IsPageIndex(activePage_)) {
+        GetPage(activePage_).Undo();
+    }
+}
+
+void Editor::Redo() {
+    if (IsPageIndex(activePage_)) {
+        GetPage(activePage_).Redo();
+    }
+}
+
+void Editor::SaveActivePage() {
+    if (IsPageIndex(activePage_) && GetPage(activePage_).SaveEnabled()) {
+        GetPage(activePage_).SaveBinFile();
+    }
 }
 
 void Editor::SetAdjustAspect(bool on) {

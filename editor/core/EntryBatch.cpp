@@ -80,10 +80,9 @@ BatchOutcome ExportEntries(common::UserInteraction& ui, const PageDescription& p
 }
 
 BatchOutcome ImportEntries(common::UserInteraction& ui, const PageDescription& page,
-                           GameBuffer& buffer, int palette, common::StpRule stp,
+                           common::BufferTransaction& buffer, int palette, common::StpRule stp,
                            const std::string& folder, common::ProgressReport& progress) {
     BatchOutcome outcome;
-    GameBuffer imported = buffer;
     common::Bitmap shown = EntryBitmap(page);
     common::Bitmap picture;
     for (int entry = 0; entry < page.facts.entryCount; ++entry) {
@@ -105,7 +104,7 @@ BatchOutcome ImportEntries(common::UserInteraction& ui, const PageDescription& p
         } else if (present) {
             // Drawn first to learn the entry's size, which the import checks, and the colours it
             // shows, which decide where a picture of direct colour goes.
-            page.drawEntry(imported, entry, palette, shown);
+            page.drawEntry(buffer.Bytes(), entry, palette, shown);
             common::ConsolePalette colours{};
             common::BitmapToPalette(common::kDepth4Bit, shown, colours.data());
             if (common::ImportBitmap16(ui, file, shown.Width(), shown.Height(), colours, picture) <
@@ -114,7 +113,7 @@ BatchOutcome ImportEntries(common::UserInteraction& ui, const PageDescription& p
                 outcome.failedFile = file;
                 return outcome;
             }
-            page.importEntry(picture, imported, entry, palette, stp);
+            page.importEntry(picture, buffer, entry, palette, stp);
             ++outcome.files;
         }
         if (!progress.Advance(entry + 1)) {
@@ -122,7 +121,6 @@ BatchOutcome ImportEntries(common::UserInteraction& ui, const PageDescription& p
             return outcome;
         }
     }
-    buffer.swap(imported);
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/BatchOutcome.h"
+#include "common/BufferTransaction.h"
 #include "common/IndexedImport.h"
 #include "common/UserInteraction.h"
 #include "editor/core/PageDescription.h"
@@ -27,14 +28,14 @@ BatchOutcome ExportEntries(common::UserInteraction& ui, const PageDescription& p
                            const GameBuffer& buffer, int palette, const std::string& folder,
                            bool png, common::ProgressReport& progress);
 
-// Reads and checks every present file named after an entry into a copy of the buffer, which
-// replaces `buffer` only when all of them were accepted. A damaged file throws GeneralError,
-// the buffer untouched. An entry's file is "<label>.bmp" or "<label>.png"; a label with both is
-// refused, since either could be the wrong one. Entries without a file are passed over; files of
-// entries that do not offer palette choice P are skipped. Each picture goes in as the single import
-// takes it, bit 15 of the palettes it writes kept or cleared by `stp`.
+// Reads and checks every present file named after an entry into the transaction, which the caller
+// commits only when all of them were accepted; left uncommitted, it puts the buffer back. A
+// damaged file throws GeneralError. An entry's file is "<label>.bmp" or "<label>.png"; a label with
+// both is refused, since either could be the wrong one. Entries without a file are passed over;
+// files of entries that do not offer palette choice P are skipped. Each picture goes in as the
+// single import takes it, bit 15 of the palettes it writes kept or cleared by `stp`.
 BatchOutcome ImportEntries(common::UserInteraction& ui, const PageDescription& page,
-                           GameBuffer& buffer, int palette, common::StpRule stp,
+                           common::BufferTransaction& buffer, int palette, common::StpRule stp,
                            const std::string& folder, common::ProgressReport& progress);
 
 }  // namespace editor

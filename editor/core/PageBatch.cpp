@@ -1,5 +1,6 @@
 // The page's batch actions: every entry to bitmap files in one folder, and back.
 
+#include "common/BufferTransaction.h"
 #include "common/Paths.h"
 #include "editor/core/EntryBatch.h"
 #include "editor/core/EntryLabel.h"
@@ -13,6 +14,7 @@ constexpr char kSaveAllTitle[] = "全画像 書き出し";
 constexpr char kLoadAllTitle[] = "全画像 読み込み";
 constexpr char kSavingAll[] = "全画像を書き出しています...";
 constexpr char kLoadingAll[] = "全画像を読み込んでいます...";
+constexpr char kLoadAllStep[] = "全画像の読み込み";
 
 std::string FolderWithSeparator(const std::string& folder) {
     return common::FromFsPath(common::ToFsPath(folder) / "");
@@ -43,8 +45,8 @@ void Page::SaveAllBmpFiles() {
     }
     const int palette = palettes_.selected;
     const auto progress = context_.ui.StartProgress(kSavingAll, description_.facts.entryCount);
-    const BatchOutcome outcome =
-        ExportEntries(context_.ui, description_, buffer_, palette, *folder, false, *progress);
+    const BatchOutcome outcome = ExportEntries(context_.ui, description_, buffer_.Bytes(), palette,
+                                               *folder, false, *progress);
     if (outcome.end != BatchOutcome::End::kDone) {
         return;
     }
@@ -66,8 +68,7 @@ void Page::LoadAllBmpFiles() {
     }
     const int palette = palettes_.selected;
     const auto progress = context_.ui.StartProgress(kLoadingAll, description_.facts.entryCount);
-    const BatchOutcome outcome = ImportEntries(context_.ui, description_, buffer_, palette,
-                                               ImportStpRule(), *folder, *progress);
+    const BatchOutcome outcome = ImportAllEntries(*folder, palette, ImportStpRule(), *progress);
     if (outcome.end != BatchOutcome::End::kDone) {
         return;
     }
@@ -80,12 +81,22 @@ void Page::LoadAllBmpFiles() {
     }
     *Paths().bmp = FolderWithSeparator(*folder) + common::FileNameOf(*Paths().bmp);
     MovePalIntoBmpFolder();
-    state_ = PageState::kChanged;
     ShowEntry(selected_, palettes_.selected);
     context_.ui.ShowMessageBox(std::to_string(outcome.files) + " 個の画像を " + *folder +
                                    " から読み込みました。" +
                                    SkippedNote(description_, palette, outcome.skipped),
                                common::kInformation);
+}
+
+BatchOutcome Page::ImportAllEntries(const std::string& folder, int palette, common::StpRule stp,
+                                    common::ProgressReport& progress) {
+    common::BufferTransaction transaction(buffer_);
+    const BatchOutcome outcome =
+        ImportEntries(context_.ui, description_, transaction, palette, stp, folder, progress);
+    if (outcome.end == BatchOutcome::End::kDone && outcome.files > 0) {
+        transaction.Commit(kLoadAllStep, {selected_, palette});
+    }
+    return outcome;
 }
 
 }  // namespace editor

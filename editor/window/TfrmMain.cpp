@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <exception>
 
+#include "common/EditCaptions.h"
 #include "common/MyIO.h"
 #include "common/Paths.h"
 #include "common/qt/WindowFont.h"
@@ -144,6 +145,13 @@ void TfrmMain::CreateActions() {
     meiFONT_ExchangeItem_->setCheckable(true);
     meiKeepStp_ = make("STPビットを保持する", QStringLiteral("meiKeepStp"));
     meiKeepStp_->setCheckable(true);
+    actUndo_ = make("", QStringLiteral("actUndo"));
+    actUndo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actRedo_ = make("", QStringLiteral("actRedo"));
+    actRedo_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    actSaveActivePage_ = make("上書き保存(&S)", QStringLiteral("actSaveActivePage"));
+    actSaveActivePage_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     actEditExternal_ = make("画像 外部エディタで編集", QStringLiteral("actEditExternal"));
     actEditExternal_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     addAction(actEditExternal_);
@@ -195,6 +203,9 @@ void TfrmMain::CreateActions() {
     for (std::size_t i = 0; i < font.commands.size() && i < std::size(transfers); ++i) {
         bind(font.commands[i], transfers[i]);
     }
+    bind(actUndo_, &TfrmMain::actUndoExecute);
+    bind(actRedo_, &TfrmMain::actRedoExecute);
+    bind(actSaveActivePage_, &TfrmMain::actSaveActivePageExecute);
     bind(actExitApp_, &TfrmMain::actExitAppExecute);
     bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
     bind(actSaveAllBmpFiles_, &TfrmMain::actSaveAllBmpFilesExecute);
@@ -214,8 +225,14 @@ void TfrmMain::CreateMenus() {
     bar->setObjectName(QStringLiteral("MainMenuMain"));
     fileMenu_ = bar->addMenu(QStringLiteral("ファイル(&F)"));
     fileMenu_->setObjectName(QStringLiteral("mnuFile"));
-    QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    edit->addAction(actEditExternal_);
+    editMenu_ = bar->addMenu(QStringLiteral("編集(&E)"));
+    editMenu_->setObjectName(QStringLiteral("mnuEdit"));
+    editMenu_->addAction(actUndo_);
+    editMenu_->addAction(actRedo_);
+    editMenu_->addSeparator();
+    editMenu_->addAction(actSaveActivePage_);
+    editMenu_->addAction(actEditExternal_);
+    RefreshEditMenu();
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
     view->setObjectName(QStringLiteral("mnuView"));
     view->addAction(actShowZoom_);
@@ -406,6 +423,17 @@ void TfrmMain::RefreshFromCore() {
     if (IsPageIndex(focus)) {
         views_[static_cast<std::size_t>(focus)]->FocusEntryList();
     }
+    RefreshEditMenu();
+}
+
+void TfrmMain::RefreshEditMenu() {
+    const Page* page = editor_.ActivePageOrNull();
+    const common::EditHistory* history = page ? &page->History() : nullptr;
+    actUndo_->setText(Q(history ? common::UndoCaption(*history) : "元に戻す(&U)"));
+    actRedo_->setText(Q(history ? common::RedoCaption(*history) : "やり直し(&R)"));
+    actUndo_->setEnabled(page && page->CanUndo());
+    actRedo_->setEnabled(page && page->CanRedo());
+    actSaveActivePage_->setEnabled(page && page->SaveEnabled());
 }
 
 void TfrmMain::FollowActivePage() {
@@ -428,6 +456,18 @@ void TfrmMain::pgcMainChange(int index) {
             FillFileMenu(index);
         }
     });
+}
+
+void TfrmMain::actUndoExecute() {
+    Guarded([this] { editor_.Undo(); });
+}
+
+void TfrmMain::actRedoExecute() {
+    Guarded([this] { editor_.Redo(); });
+}
+
+void TfrmMain::actSaveActivePageExecute() {
+    Guarded([this] { editor_.SaveActivePage(); });
 }
 
 void TfrmMain::actExitAppExecute() {

@@ -37,6 +37,7 @@ public:
 
     Editor& Core() { return editor_; }
     QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* EditMenu() const { return editMenu_; }
     QTabWidget* PageControl() const { return pgcMain_; }
     PageView* View(int kind) const { return views_.at(static_cast<std::size_t>(kind)); }
     TfrmAbout* About() const { return about_; }
@@ -54,6 +55,10 @@ public slots:
     void actSaveAllBmpFilesExecute();
     void actLoadAllBmpFilesExecute();
     void meiKeepStpClick(bool checked);
+    // The Edit menu, on the active page.
+    void actUndoExecute();
+    void actRedoExecute();
+    void actSaveActivePageExecute();
     void actEditExternalExecute();
     void meiExternalEditorClick();
     // The View menu's windows, and the overview's choice: each on the active page.
@@ -119,6 +124,7 @@ private:
     WindowPlacement CurrentPlacement() const;
     void FillFileMenu(int kind);
     void RefreshFromCore();
+    void RefreshEditMenu();
     // The link to the paint program: the entry it edits, and each saved version coming back.
     bool ExternalLinkHolds() const;
     void EndExternalLink();
@@ -132,6 +138,10 @@ private:
     std::array<PageView*, kPageCount> views_{};
     QTabWidget* pgcMain_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* actUndo_ = nullptr;
+    QAction* actRedo_ = nullptr;
+    QAction* actSaveActivePage_ = nullptr;
     QAction* actExitApp_ = nullptr;
     QAction* actShowAbout_ = nullptr;
     QAction* actSaveAllBmpFiles_ = nullptr;

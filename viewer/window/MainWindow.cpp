@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <exception>
 
+#include "common/EditCaptions.h"
 #include "common/qt/BitmapToQImage.h"
 #include "common/qt/WindowFont.h"
 #include "common/qt/ZoomWindow.h"
@@ -115,6 +117,25 @@ void TfrmMain::CreateControls() {
     btnSaveBin =
         MakeButton(this, "btnSaveBin", QStringLiteral("EVTCHR.BIN 上書き保存"), {8, 264, 145, 25});
 
+    btnEdit = new QToolButton(this);
+    btnEdit->setObjectName(QStringLiteral("btnEdit"));
+    btnEdit->setText(QStringLiteral("編集"));
+    btnEdit->setGeometry(8, 232, 145, 25);
+    btnEdit->setPopupMode(QToolButton::InstantPopup);
+    auto* editMenu = new QMenu(QStringLiteral("編集"), btnEdit);
+    editMenu->setObjectName(QStringLiteral("mnuEdit"));
+    actUndo = editMenu->addAction(QString());
+    actUndo->setObjectName(QStringLiteral("actUndo"));
+    actUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actRedo = editMenu->addAction(QString());
+    actRedo->setObjectName(QStringLiteral("actRedo"));
+    actRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    btnEdit->setMenu(editMenu);
+    // On the window too, so that the keys work while the menu is closed.
+    addAction(actUndo);
+    addAction(actRedo);
+
     GroupBox1 = new QGroupBox(QStringLiteral(" 画像 "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(160, 8, 273, 289);
@@ -155,6 +176,8 @@ void TfrmMain::CreateControls() {
             [this] { Dispatch([this] { core_.btnLoadBmpClick(); }); });
     connect(btnSaveBmp, &QPushButton::clicked, this,
             [this] { Dispatch([this] { core_.btnSaveBmpClick(); }); });
+    connect(actUndo, &QAction::triggered, this, [this] { Dispatch([this] { core_.Undo(); }); });
+    connect(actRedo, &QAction::triggered, this, [this] { Dispatch([this] { core_.Redo(); }); });
     // activated: only the user's choices, not the lists' refills.
     connect(cboBlock_Num, &QComboBox::activated, this,
             [this](int index) { Dispatch([this, index] { core_.cboBlock_NumChange(index); }); });
@@ -206,6 +229,10 @@ void TfrmMain::MirrorControls() {
     btnSaveAllBmp->setEnabled(controls.btnSaveAllBmpEnabled);
     MirrorImage(imgEVTCHR, controls.imgEVTCHR);
     MirrorImage(imgClip, controls.imgClip);
+    actUndo->setText(QString::fromStdString(common::UndoCaption(core_.History())));
+    actRedo->setText(QString::fromStdString(common::RedoCaption(core_.History())));
+    actUndo->setEnabled(core_.CanUndo());
+    actRedo->setEnabled(core_.CanRedo());
     MirrorZoom();
 }
 

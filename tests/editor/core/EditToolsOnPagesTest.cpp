@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <variant>
 #include <vector>
 
+#include "common/BufferTransaction.h"
+#include "common/EditMemory.h"
 #include "common/IndexedPixels.h"
 #include "common/PastePicture.h"
 #include "common/PixelTools.h"
+#include "common/UndoableBuffer.h"
 #include "editor/core/EntryImage.h"
 #include "editor/core/EntryPixels.h"
 #include "editor/core/EvtfPage.h"
@@ -134,9 +138,19 @@ TEST(EditToolsOnPages, APasteGoesThroughTheImportIntoTheRectangleAndTheAddressed
         SCOPED_TRACE(c.name);
         const auto pasted = common::PictureForPaste(c.picture, 48, 48, shown);
         ASSERT_TRUE(std::holds_alternative<common::Bitmap>(pasted));
-        auto edited = file;
-        page.importEntry(std::get<common::Bitmap>(pasted), edited, kEntry, kPalette,
-                         common::StpRule::kKeep);
+        common::EditMemory memory;
+        common::UndoableBuffer buffer(file.size(), memory);
+        buffer.Open([&](std::span<std::uint8_t> bytes) {
+            std::ranges::copy(file, bytes.begin());
+            return true;
+        });
+        {
+            common::BufferTransaction transaction(buffer);
+            page.importEntry(std::get<common::Bitmap>(pasted), transaction, kEntry, kPalette,
+                             common::StpRule::kKeep);
+            transaction.Commit("paste", {kEntry, kPalette});
+        }
+        const std::vector<std::uint8_t>& edited = buffer.Bytes();
         const Runs palette{paletteOffset, 32};
         bool paletteChanged = false;
         for (const std::size_t offset : ChangedOffsets(file, edited)) {

@@ -169,7 +169,8 @@ TEST_F(EvtfFlow, ExportThenImportChangesNoByteUnlessStpIsToBeCleared) {
     EXPECT_EQ(exported.Height(), 48);
 
     Import(editor::kEvtfPage, out);
-    EXPECT_EQ(Evtf().State(), PageState::kChanged);
+    // No byte differs from the file: nothing to save.
+    EXPECT_EQ(Evtf().State(), PageState::kUnchanged);
     EXPECT_EQ(Evtf().Buffer(), bytes);
 
     // With "STPビットを保持する" off the old rule comes back: bit 15 cleared, nothing else.

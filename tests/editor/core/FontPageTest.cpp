@@ -102,7 +102,9 @@ TEST_F(FontFlow, ExportThenImportLeavesTheFontIdentical) {
     EXPECT_EQ(ui.OpenRequests().back().filter,
               "10x14 16色 ビットマップ (*.bmp)|*.bmp|10x14 16色 PNG (*.png)|*.png");
     EXPECT_EQ(Font().Buffer(), font);
-    EXPECT_EQ(Font().State(), PageState::kChanged);
+    // Not a byte differs from the file: nothing to save and nothing to undo.
+    EXPECT_EQ(Font().State(), PageState::kUnchanged);
+    EXPECT_FALSE(Font().CanUndo());
     EXPECT_TRUE(ui.Messages().empty());
 }
 

@@ -107,7 +107,9 @@ TEST_F(RoundTrip, ExportThenImportChangesNoByteOnAnyPageUnderAnyPaletteChoice) {
             PageOf(c.kind).ChoosePalette(palette);
             ASSERT_EQ(PageOf(c.kind).Palettes().selected, palette);
             ImportPicture(c.kind, Export(c.kind, "entry.bmp"));
-            EXPECT_EQ(PageOf(c.kind).State(), PageState::kChanged);
+            // No byte differs from the file, so nothing is left to save or to undo.
+            EXPECT_EQ(PageOf(c.kind).State(), PageState::kUnchanged);
+            EXPECT_FALSE(PageOf(c.kind).CanUndo());
             ASSERT_TRUE(ChangedOffsets(file, PageOf(c.kind).Buffer()).empty());
             // The same as a 4-bit PNG, brought back as it was written.
             Export(c.kind, "entry.png");

@@ -182,9 +182,14 @@ private slots:
         QCOMPARE(ui_->OpenRequests().back().filter,
                  std::string("10x14 16色 ビットマップ (*.bmp)|*.bmp|10x14 16色 PNG (*.png)|*.png"));
         QVERIFY(Buffer(editor::kFontPage) == original);
-        QCOMPARE(TabImage(3), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(TabImage(3), editor::DocumentSymbol(false).toImage());
 
-        // The font goes into a WORLD.BIN; the page keeps its changes.
+        // A real change, then the font goes into a WORLD.BIN; the page keeps its changes.
+        combo->setCurrentIndex(6);
+        QueueOpen(out);
+        Trigger("actFONT_LoadBmpFile");
+        const auto edited = Buffer(editor::kFontPage);
+        QVERIFY(edited != original);
         const std::string world = dir_->File("WORLD.BIN");
         WriteBytes(world, editor_test::PatternedBytes(946848, 24));
         QueueOpen(world);
@@ -193,11 +198,11 @@ private slots:
         QCOMPARE(ui_->Messages().back().text,
                  std::string("WORLD.BIN の内容を更新します。続行しますか？"));
         const auto written = ReadBytes(world);
-        QVERIFY(std::equal(original.begin(), original.end(), written.begin() + 379624));
+        QVERIFY(std::equal(edited.begin(), edited.end(), written.begin() + 379624));
         QCOMPARE(TabImage(3), editor::DocumentSymbol(true).toImage());
 
         Trigger("actFONT_SaveBinFile");
-        QVERIFY(ReadBytes(font) == original);
+        QVERIFY(ReadBytes(font) == edited);
         QCOMPARE(TabImage(3), editor::DocumentSymbol(false).toImage());
         QCOMPARE(ui_->Messages().size(), std::size_t{1});
     }

@@ -674,6 +674,72 @@ TEST_F(QuindleCoreTest, TheFirstSaveOfARunKeepsTheOldFileUnlessSwitchedOff) {
 
 }  // namespace
 
+TEST_F(QuindleCoreTest, SheetImportUndoesToTheFileAndRedoes) {
+    OpenBoth(2);
+    core_.cboBlock_NumChange(1);
+    core_.cboPal_NumChange(7);
+    const std::vector<std::uint8_t> file(core_.Buffer().begin(), core_.Buffer().end());
+    EXPECT_FALSE(core_.CanUndo());
+    ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
+    core_.btnLoadBmpClick();
+    const std::vector<std::uint8_t> imported(core_.Buffer().begin(), core_.Buffer().end());
+    ASSERT_TRUE(core_.Changed());
+    EXPECT_EQ(core_.History().UndoName(), "画像の読み込み 1");
+
+    // The user has moved on; the undo shows the block and palette the import went into.
+    core_.cboBlock_NumChange(0);
+    core_.cboPal_NumChange(3);
+    core_.Undo();
+    EXPECT_TRUE(std::ranges::equal(core_.Buffer(), file));
+    EXPECT_FALSE(core_.Changed());
+    EXPECT_FALSE(core_.CanUndo());
+    EXPECT_EQ(core_.Controls().cboBlock_Num.ItemIndex, 1);
+    EXPECT_EQ(core_.Controls().cboPal_Num.ItemIndex, 7);
+    ExpectSheetShown(1, 7, 17, 17);
+
+    core_.cboBlock_NumChange(0);
+    core_.Redo();
+    EXPECT_TRUE(std::ranges::equal(core_.Buffer(), imported));
+    EXPECT_TRUE(core_.Changed());
+    EXPECT_EQ(core_.Controls().cboBlock_Num.ItemIndex, 1);
+    std::uint16_t colors[16];
+    common::ReadConsolePalette(imported.data() + 30720 + viewer::kPaletteOffset + 7 * 32, 16,
+                               colors);
+    EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(100, 50) & 0xFFFFFF,
+              Rgb(colors[(100 + 50) / 5 % 16]));
+    EXPECT_TRUE(ui_.Messages().empty());
+}
+
+TEST_F(QuindleCoreTest, SavedPointRefusalsAndOpeningFollowTheHistory) {
+    OpenBoth(2);
+    const std::string sheet = WriteSheetBmp(dir_.File("new.bmp"));
+    ui_.QueueOpenChoice(common::FileChoice{sheet, 1});
+    core_.btnLoadBmpClick();
+    core_.btnSaveBinClick();
+    EXPECT_FALSE(core_.Changed());
+    core_.Undo();  // past the saved point
+    EXPECT_TRUE(core_.Changed());
+    core_.Redo();
+    EXPECT_FALSE(core_.Changed());
+
+    // A refused picture adds no step and leaves the redo step.
+    core_.Undo();
+    common::Bitmap small(common::PixelFormat::k4Bit, 255, 200);
+    const std::string smallPath = dir_.File("small.bmp");
+    WriteBytes(smallPath, common::EncodeBmp(small));
+    ui_.QueueOpenChoice(common::FileChoice{smallPath, 1});
+    core_.btnLoadBmpClick();
+    EXPECT_FALSE(core_.CanUndo());
+    EXPECT_EQ(core_.History().RedoName(), "画像の読み込み 0");
+
+    // Opening a file, after the save question the changes ask for, starts a new history.
+    ASSERT_TRUE(core_.Changed());
+    ui_.QueueAnswer(common::kIdNo);
+    OpenChr(chrPath_);
+    EXPECT_EQ(ui_.Messages().back().text, "EVTCHR.BIN への変更を保存しますか？");
+    EXPECT_FALSE(core_.CanRedo());
+    EXPECT_FALSE(core_.Changed());
+}
 namespace {
 
 std::vector<std::string> FilesIn(const std::string& folder) {
