@@ -1,64 +1,17 @@
 #include "common/FileBatch.h"
 
-#include <chrono>
-#include <random>
 #include <set>
 #include <system_error>
 
 #include "common/Paths.h"
 #include "common/Platform.h"
+#include "common/TemporaryFile.h"
 
 namespace common {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::uint64_t RandomSeed() {
-    const auto clock = static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    try {
-        std::random_device device;
-        return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ clock;
-    } catch (const std::exception&) {
-        return clock;
-    }
-}
-
-// ".<name>.XXXXXX.tmp" beside the target, so the rename never crosses file systems.
-fs::path TemporaryName(const fs::path& target, std::mt19937_64& random) {
-    constexpr std::size_t kMaxNameUnits = 120;
-    static constexpr char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    using NativeString = fs::path::string_type;
-    using NativeChar = NativeString::value_type;
-    NativeString name(1, NativeChar('.'));
-    name += target.filename().native().substr(0, kMaxNameUnits);
-    name += NativeChar('.');
-    for (int i = 0; i < 6; ++i) {
-        name += NativeChar(kLetters[random() % (sizeof(kLetters) - 1)]);
-    }
-    for (const char c : {'.', 't', 'm', 'p'}) {
-        name += NativeChar(c);
-    }
-    return target.parent_path() / fs::path(name);
-}
-
-bool CreateTemporary(const fs::path& target, os::File& file, fs::path& temporary) {
-    constexpr int kAttempts = 100;
-    static std::mt19937_64 random(RandomSeed());
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        temporary = TemporaryName(target, random);
-        if (file.Open(temporary, os::OpenMode::kCreateNew)) {
-            return true;
-        }
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(temporary, error))) {
-            return false;  // not a name clash: the folder refuses new files
-        }
-    }
-    return false;
-}
 
 // A name that is free, or a regular file's: never a folder, a device or a link to be replaced.
 bool MayReplace(const fs::path& target) {
@@ -92,7 +45,7 @@ bool FileBatch::Stage(const std::string& path, std::span<const std::uint8_t> byt
     }
     os::File file;
     fs::path temporary;
-    if (!CreateTemporary(target, file, temporary)) {
+    if (!CreateTemporaryBeside(target, file, temporary)) {
         return Fail(target);
     }
     staged_.push_back({temporary, target});
