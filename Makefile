@@ -9,7 +9,7 @@
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev clang libclang-rt-14-dev fonts-ipafont-gothic xvfb xauth time \
+	libbenchmark-dev libpng-dev clang libclang-rt-14-dev fonts-ipafont-gothic xvfb xauth time \
 	qt6-translations-l10n
 # make test-windows: the MinGW-w64 cross compiler, Wine to run what it builds, and GoogleTest's
 # sources to build for Windows.
@@ -78,7 +78,10 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	./fuzz/run_all.sh build/fuzz $${FUZZ_SECONDS:-30}
 
+# The export-all comparison needs Pillow from Debian; only the benchmarks want it.
 bench: build
+	@dpkg -s python3-pil >/dev/null 2>&1 || { $(SUDO) apt-get update && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y python3-pil; }
 	./bench/run_all.sh build/default
 
 clean:

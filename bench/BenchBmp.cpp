@@ -57,7 +57,7 @@ const std::vector<std::uint8_t>& Large8() {
 void Decode(benchmark::State& state, const std::vector<std::uint8_t>& file) {
     Bitmap bitmap;
     for (auto _ : state) {
-        const common::BmpResult result = common::DecodeBmp(file, bitmap);
+        const common::ImageResult result = common::DecodeBmp(file, bitmap);
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(bitmap.Bits());
     }

@@ -39,6 +39,12 @@ public:
     std::optional<common::FileChoice> ChooseFileToSave(const common::FileDialogRequest&) override {
         return std::nullopt;
     }
+    std::optional<std::string> ChooseFolder(const common::FolderDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::unique_ptr<common::ProgressReport> StartProgress(const std::string&, int) override {
+        return std::make_unique<common::UnwatchedProgress>();
+    }
 };
 
 // A folder of its own with one file for each writer, there already as when a file is saved in

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Time per file of vorlake-cli export-all: the 2200 glyphs of a sample FONT.BIN and the 160 faces
-# of a sample WLDFACE.BIN, each written as a BMP file by the safe save (temporary file, flush,
-# rename, flush of the folder). Medians of RUNS runs (5 unless given), each into a fresh folder:
-# once on the build folder's disk and, where /dev/shm exists, once in memory, where flushing
-# costs nothing, which shows the share of the flushing.
+# vorlake-cli export-all against a plain Python loop with Pillow writing the same bitmaps
+# (pillow_export.py): the 2200 glyphs of a sample FONT.BIN and the 160 faces of a sample
+# WLDFACE.BIN. Ours is timed as the whole process (start, reading the game file, drawing, the
+# durable write of every file); Pillow's as its write loop alone, the pictures already in
+# memory. Medians of RUNS runs (5 unless given), each into a fresh folder on the build folder's
+# disk, and for ours also in memory (/dev/shm), where syncing costs nothing.
 # Usage: bench/cli.sh BUILD_DIR [RUNS]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?build folder}" && pwd)
 runs=${2:-5}
 cli=$build/editor/vorlake-cli
+
+# The Debian interpreter has the Debian Pillow; another one first in PATH may not.
+python=
+for candidate in python3 /usr/bin/python3; do
+    if command -v "$candidate" >/dev/null && "$candidate" -c 'import PIL' 2>/dev/null; then
+        python=$candidate
+        break
+    fi
+done
 
 work=$(mktemp -d "$build/cli-bench.XXXXXX")
 memory=
@@ -24,8 +35,8 @@ median() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# Median milliseconds per file of export-all PAGE GAMEFILE into fresh folders under ROOT.
-per_file() {
+# Median microseconds of export-all PAGE GAMEFILE into fresh folders under ROOT.
+ours() {
     local page=$1 file=$2 files=$3 root=$4 start end
     for run in $(seq "$runs"); do
         start=$(date +%s%N)
@@ -37,17 +48,41 @@ per_file() {
         }
         rm -rf "$root/out$run"
         echo $(( (end - start) / 1000 ))
-    done | median | awk -v n="$files" '{ printf "%.3f", $1 / 1000 / n }'
+    done | median
 }
 
-echo "vorlake-cli export-all, milliseconds per file, median of $runs runs"
-printf '%-28s %6s %10s %10s\n' "Export" "files" "disk" "memory"
+# Median microseconds of the Pillow loop writing the bitmaps of SOURCE into fresh folders.
+pillow() {
+    local source=$1 root=$2
+    for run in $(seq "$runs"); do
+        "$python" "$here/pillow_export.py" "$source" "$root/pil$run" | awk '{ printf "%d\n", $1 * 1e6 }'
+        rm -rf "$root/pil$run"
+    done | median
+}
+
+ms() {
+    awk -v us="$1" 'BEGIN { printf "%.0f", us / 1000 }'
+}
+
+echo "export-all, milliseconds for the whole batch, median of $runs runs"
+printf '%-26s %6s %8s %8s %8s %12s\n' "Export" "files" "ours" "memory" "Pillow" "ours/Pillow"
 for job in "font FONT.BIN 2200 glyphs" "wldface WLDFACE.BIN 160 faces"; do
     read -r page file files what <<<"$job"
-    disk=$(per_file "$page" "$work/$file" "$files" "$work")
+    disk=$(ours "$page" "$work/$file" "$files" "$work")
     inMemory=-
     if [ -n "$memory" ]; then
-        inMemory=$(per_file "$page" "$work/$file" "$files" "$memory")
+        inMemory=$(ms "$(ours "$page" "$work/$file" "$files" "$memory")")
     fi
-    printf '%-28s %6s %10s %10s\n' "$file ($what)" "$files" "$disk" "$inMemory"
+    theirs=-
+    ratio="-"
+    if [ -n "$python" ]; then
+        "$cli" export-all "$page" "$work/$file" "$work/source" >/dev/null
+        theirs=$(pillow "$work/source" "$work")
+        rm -rf "$work/source"
+        ratio=$(awk -v a="$disk" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
+        theirs=$(ms "$theirs")
+    fi
+    printf '%-26s %6s %8s %8s %8s %12s\n' "$file ($what)" "$files" "$(ms "$disk")" "$inMemory" \
+        "$theirs" "$ratio"
 done
+[ -n "$python" ] || echo "Pillow: skipped, no python3 with PIL (Debian: python3-pil)"

@@ -35,6 +35,7 @@ void BatchInteraction::QueueSave(std::string path, int filterIndex) {
 void BatchInteraction::ClearQueues() {
     opens_.clear();
     saves_.clear();
+    folder_.reset();
 }
 
 int BatchInteraction::ShowMessageBox(const std::string& text, int kind) {
@@ -60,6 +61,14 @@ std::optional<FileChoice> BatchInteraction::ChooseFileToOpen(const FileDialogReq
 
 std::optional<FileChoice> BatchInteraction::ChooseFileToSave(const FileDialogRequest&) {
     return TakeFirst(saves_);
+}
+
+std::optional<std::string> BatchInteraction::ChooseFolder(const FolderDialogRequest&) {
+    return std::exchange(folder_, std::nullopt);
+}
+
+std::unique_ptr<ProgressReport> BatchInteraction::StartProgress(const std::string&, int) {
+    return std::make_unique<UnwatchedProgress>();
 }
 
 void BatchInteraction::Report(const std::string& text) {

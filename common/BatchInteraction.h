@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/UserInteraction.h"
 
@@ -22,6 +23,7 @@ public:
     // dialog with no file left is cancelled.
     void QueueOpen(std::string path, int filterIndex = 1);
     void QueueSave(std::string path, int filterIndex = 1);
+    void QueueFolder(std::string path) { folder_ = std::move(path); }
     // Forgets the files no dialog has asked for, so they cannot answer a later operation's.
     void ClearQueues();
     // Every question is answered with this button (Cancel unless set).
@@ -36,6 +38,9 @@ public:
     void ShowGeneralError(const std::string& text) override;
     std::optional<FileChoice> ChooseFileToOpen(const FileDialogRequest& request) override;
     std::optional<FileChoice> ChooseFileToSave(const FileDialogRequest& request) override;
+    // The folder queued last with QueueFolder, once.
+    std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) override;
+    std::unique_ptr<ProgressReport> StartProgress(const std::string& caption, int total) override;
 
 private:
     void Report(const std::string& text);
@@ -43,6 +48,7 @@ private:
     std::ostream& messages_;
     std::deque<FileChoice> opens_;
     std::deque<FileChoice> saves_;
+    std::optional<std::string> folder_;
     int answer_ = kIdCancel;
     int failures_ = 0;
     int questions_ = 0;

@@ -5,11 +5,8 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "common/BmpRle.h"
-#include "common/FileRead.h"
-#include "common/Paths.h"
 
 namespace common {
 
@@ -21,23 +18,21 @@ constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiRle8 = 1;
 constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
-constexpr std::int64_t kMaxFileBytes = 512LL * 1024 * 1024;
 
-// The reasons a file is refused, phrased in one place.
+// The reasons a file is refused, phrased in one place: sentences the user reads after
+// "<name> を読み込めません。".
 namespace cause {
-constexpr const char* kCannotOpen = "the file cannot be opened";
-constexpr const char* kCannotRead = "the file cannot be read";
-constexpr const char* kFileTooLarge = "the file is larger than 512 MiB";
-constexpr const char* kTruncated = "the file is truncated";
-constexpr const char* kNoSignature = "the file does not start with the BMP signature \"BM\"";
-constexpr const char* kTopDownRle = "a top-down bitmap cannot be RLE-compressed";
-constexpr const char* kTooLarge = "the image is too large";
-constexpr const char* kRleTooLarge = "the RLE data is too short for an image this large";
-constexpr const char* kPixelsPastEnd = "the pixel data runs past the end of the file";
-constexpr const char* kMasksPastEnd = "the bit field masks run past the end of the file";
+constexpr const char* kTruncated = "ファイルが途中で切れています。";
+constexpr const char* kNoSignature = "BMP の識別子 \"BM\" で始まっていません。";
+constexpr const char* kTopDownRle = "上から下へ並ぶビットマップは RLE 圧縮できません。";
+constexpr const char* kTooLarge = "画像が大きすぎます。";
+constexpr const char* kRleTooLarge = "この大きさの画像にしては RLE データが短すぎます。";
+constexpr const char* kPixelsPastEnd = "画素データがファイルの終わりを越えています。";
+constexpr const char* kMasksPastEnd = "ビットフィールドのマスクがファイルの終わりを越えています。";
 
+// A sentence with the offending value in parentheses before its full stop.
 std::string Numbered(const char* text, std::int64_t value) {
-    return text + std::to_string(value);
+    return std::string(text) + "（" + std::to_string(value) + "）。";
 }
 }  // namespace cause
 
@@ -131,7 +126,7 @@ std::string ReadLayout(std::span<const std::uint8_t> file, Layout& layout) {
     }
     const std::uint32_t headerSize = U32(file, 14);
     if (!KnownHeaderSize(headerSize)) {
-        return cause::Numbered("unsupported header size ", headerSize);
+        return cause::Numbered("対応していないヘッダーサイズです", headerSize);
     }
     if (file.size() < kFileHeaderSize + headerSize) {
         return cause::kTruncated;
@@ -155,11 +150,11 @@ std::string ReadLayout(std::span<const std::uint8_t> file, Layout& layout) {
         colorsUsed = U32(file, h + 32);
     }
     if (planes != 1) {
-        return cause::Numbered("the number of colour planes is not 1 but ", planes);
+        return cause::Numbered("カラープレーン数が 1 ではありません", planes);
     }
     const int bits = layout.bits;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-        return cause::Numbered("unsupported bit depth ", bits);
+        return cause::Numbered("対応していない色深度です", bits);
     }
     const std::uint32_t compression = layout.compression;
     // Compression 3 and 4 of the 64-byte OS/2 header are Huffman and RLE24, not bit fields.
@@ -168,16 +163,16 @@ std::string ReadLayout(std::span<const std::uint8_t> file, Layout& layout) {
         (compression == kBiRle4 && bits == 4) ||
         (compression == kBiBitfields && (bits == 16 || bits == 32) && headerSize != 64);
     if (!compressionFits) {
-        return "unsupported compression " + std::to_string(compression) + " for " +
-               std::to_string(bits) + " bits per pixel";
+        return "対応していない圧縮形式です（圧縮 " + std::to_string(compression) + "、" +
+               std::to_string(bits) + " ビット/画素）。";
     }
     layout.topDown = rawHeight < 0;
     layout.height = rawHeight < 0 ? -rawHeight : rawHeight;
     if (layout.width <= 0 || layout.width > Bitmap::kMaxDimension) {
-        return cause::Numbered("unsupported image width ", layout.width);
+        return cause::Numbered("対応していない画像の幅です", layout.width);
     }
     if (layout.height == 0 || layout.height > Bitmap::kMaxDimension) {
-        return cause::Numbered("unsupported image height ", rawHeight);
+        return cause::Numbered("対応していない画像の高さです", rawHeight);
     }
     const bool rle = compression == kBiRle8 || compression == kBiRle4;
     if (rle && layout.topDown) {
@@ -209,24 +204,24 @@ std::string ReadLayout(std::span<const std::uint8_t> file, Layout& layout) {
         if (!MakeChannel(mask, channel) || (bits == 16 && mask > 0xFFFF)) {
             char text[16];
             std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(mask));
-            return std::string("unusable bit field mask ") + text;
+            return std::string("使えないビットフィールドマスクです（") + text + "）。";
         }
     }
 
     const std::uint32_t fileOffset = U32(file, 10);
     if (fileOffset < headersEnd) {
-        return cause::Numbered("the pixel data offset lies inside the headers: ", fileOffset);
+        return cause::Numbered("画素データの位置がヘッダーの中にあります", fileOffset);
     }
     if (fileOffset > file.size()) {
-        return cause::Numbered("the pixel data offset lies past the end of the file: ", fileOffset);
+        return cause::Numbered("画素データの位置がファイルの終わりを越えています", fileOffset);
     }
     layout.pixelOffset = fileOffset;
     layout.tableOffset = headersEnd;
     if (bits <= 8) {
         const std::uint32_t maxEntries = 1u << bits;
         if (colorsUsed > maxEntries) {
-            return "the colour table has " + std::to_string(colorsUsed) + " entries, more than " +
-                   std::to_string(bits) + " bits per pixel can use";
+            return "カラーテーブルの " + std::to_string(colorsUsed) + " 色は " +
+                   std::to_string(bits) + " ビット/画素で使える色数を超えています。";
         }
         const std::size_t wanted = colorsUsed == 0 ? maxEntries : colorsUsed;
         // A table cut short by the pixel data keeps the entries that come before it; the rest
@@ -316,13 +311,13 @@ bool RleSizeIsPlausible(const Layout& layout, std::size_t fileSize) {
     return pixelBytes <= std::max(kAlwaysAllowed, codeBytes * kPixelBytesPerCodeByte);
 }
 
-BmpResult Malformed(std::string text) {
-    return {BmpStatus::kMalformed, std::move(text)};
+ImageResult Malformed(std::string text) {
+    return {ImageStatus::kMalformed, std::move(text)};
 }
 
 }  // namespace
 
-BmpResult DecodeBmp(std::span<const std::uint8_t> file, Bitmap& out) {
+ImageResult DecodeBmp(std::span<const std::uint8_t> file, Bitmap& out) {
     Layout layout;
     if (std::string refused = ReadLayout(file, layout); !refused.empty()) {
         return Malformed(std::move(refused));
@@ -351,21 +346,6 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> file, Bitmap& out) {
     }
     out = std::move(bitmap);
     return {};
-}
-
-BmpResult LoadBmpFile(const std::string& path, Bitmap& out) {
-    std::vector<std::uint8_t> bytes;
-    switch (ReadFileBytes(path, kMaxFileBytes, bytes)) {
-        case ReadStatus::kRead:
-            return DecodeBmp(bytes, out);
-        case ReadStatus::kTooLarge:
-            return Malformed(cause::kFileTooLarge);
-        case ReadStatus::kMissing:
-            return {BmpStatus::kCannotOpen, cause::kCannotOpen};
-        case ReadStatus::kCannotRead:
-            break;
-    }
-    return {BmpStatus::kCannotOpen, cause::kCannotRead};
 }
 
 }  // namespace common

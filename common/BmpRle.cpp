@@ -6,10 +6,10 @@ namespace common {
 
 namespace {
 
-constexpr const char* kRunPastRow = "an RLE run goes past the end of a row";
-constexpr const char* kPastLastRow = "the RLE data goes past the last row";
-constexpr const char* kDeltaPastImage = "an RLE delta moves past the end of the image";
-constexpr const char* kNoEndCode = "the RLE data ends without an end-of-bitmap code";
+constexpr const char* kRunPastRow = "RLE の連続が行の終わりを越えています。";
+constexpr const char* kPastLastRow = "RLE データが最後の行を越えています。";
+constexpr const char* kDeltaPastImage = "RLE の移動が画像の外を指しています。";
+constexpr const char* kNoEndCode = "RLE データがビットマップ終端コードなしで終わっています。";
 
 }  // namespace
 

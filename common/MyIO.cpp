@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "common/BmpFile.h"
 #include "common/FileFaults.h"
 #include "common/FileRead.h"
+#include "common/ImageFile.h"
 #include "common/Paths.h"
 #include "common/Platform.h"
 #include "common/SafeWrite.h"
@@ -73,6 +73,10 @@ int AskBeforeSaving(UserInteraction& ui, int saveMode, const std::string& path) 
 
 int ShowMessageBox(UserInteraction& ui, const std::string& text, int kind) {
     return ui.ShowMessageBox(text, kind);
+}
+
+void ShowWriteFailed(UserInteraction& ui, const std::string& path) {
+    ShowFileMessage(ui, path, kWriteFailed);
 }
 
 int ConfirmOverwrite(UserInteraction& ui, const std::string& path) {
@@ -219,7 +223,11 @@ int SaveBitmapFile(UserInteraction& ui, const std::string& path, const Bitmap& b
     if (confirmOverwrite && ConfirmOverwrite(ui, path) == -1) {
         return -1;
     }
-    const std::vector<std::uint8_t> file = EncodeBmp(bitmap);
+    const std::vector<std::uint8_t> file = EncodeImageFor(path, bitmap);
+    if (file.empty()) {
+        ShowFileMessage(ui, path, kWriteFailed);
+        return -3;
+    }
     switch (WriteFileSafely(path, file)) {
         case SafeWriteResult::kWritten:
             return 0;

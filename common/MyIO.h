@@ -58,8 +58,9 @@ int SaveFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& pat
                        const std::uint8_t* bytes, std::int32_t count,
                        const OverwriteChecks& checks);
 
+// Writes a PNG when the name ends in ".png" (any case), else a BMP.
 // 0 saved; -1 overwrite declined; -2 the old file's permissions cannot be kept; -3 the file
-// cannot be created or written.
+// cannot be made, created or written.
 int SaveBitmapFile(UserInteraction& ui, const std::string& path, const Bitmap& bitmap,
                    bool confirmOverwrite);
 
@@ -73,6 +74,10 @@ int PatchFileWithPrompt(UserInteraction& ui, int saveMode, const std::string& pa
 // read; -4 cannot be written.
 int PatchFileRange(const std::string& path, const std::uint8_t* bytes, std::int32_t offset,
                    std::int32_t count);
+
+// The message of a file that could not be written (" への書込に失敗しました。"), for writers that
+// have no result code of their own.
+void ShowWriteFailed(UserInteraction& ui, const std::string& path);
 
 // The size from the file's directory entry (low 32 bits); -1 when there is no such file.
 std::int32_t FileSizeByName(const std::string& path);

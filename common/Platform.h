@@ -82,6 +82,16 @@ private:
 // Windows the target's read-only, hidden and system attributes pass to the new file.
 bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
+// The same step without making the new name durable: a batch of replacements in one folder
+// syncs the folder once, after the last of them.
+bool ReplaceFileUnsynced(const std::filesystem::path& source, const std::filesystem::path& target);
+// The folder's entries (names made, replaced or removed) reach the disk. Where the platform
+// keeps them durable by itself this does nothing.
+bool SyncFolder(const std::filesystem::path& folder);
+// Everything written to the file system that holds `folder` reaches the disk, in one call.
+// False where the platform has no such call: the caller then syncs file by file.
+bool SyncFileSystem(const std::filesystem::path& folder);
+
 // Removes a temporary file that a save which died left behind: one of our own that nobody holds
 // locked. False, and nothing touched, for anything else.
 bool RemoveStaleTemporary(const std::filesystem::path& path);

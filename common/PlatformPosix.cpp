@@ -371,23 +371,50 @@ bool File::TakeDefaultPermissions() {
 }
 
 bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target) {
-    if (InjectedFailure(FileCall::kReplace, target)) {
-        errno = EIO;
-        return false;
-    }
-    if (::rename(source.c_str(), target.c_str()) != 0) {
+    if (!ReplaceFileUnsynced(source, target)) {
         return false;
     }
     // The new name must survive a power cut as well; a folder that cannot be synced (some
     // network file systems) does not undo the replacement.
-    const auto folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    SyncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
     return true;
+}
+
+bool ReplaceFileUnsynced(const std::filesystem::path& source, const std::filesystem::path& target) {
+    if (InjectedFailure(FileCall::kReplace, target)) {
+        errno = EIO;
+        return false;
+    }
+    return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool SyncFileSystem(const std::filesystem::path& folder) {
+#ifdef __linux__
+    if (InjectedFailure(FileCall::kSync, folder)) {
+        errno = EIO;
+        return false;
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+#else
+    (void)folder;
+    return false;
+#endif
 }
 
 bool RemoveStaleTemporary(const std::filesystem::path& path) {

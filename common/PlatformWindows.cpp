@@ -385,6 +385,21 @@ void TreatBrokenPipeAsError() {
     // Windows has no SIGPIPE: a write to a closed pipe already fails with an error.
 }
 
+// A folder cannot be flushed like a file on Windows, so each move is written through instead and
+// the folder has nothing left to sync.
+bool ReplaceFileUnsynced(const std::filesystem::path& source, const std::filesystem::path& target) {
+    return ReplaceFile(source, target);
+}
+
+bool SyncFolder(const std::filesystem::path&) {
+    return true;
+}
+
+// Flushing a whole volume needs administrator rights: the files are flushed one by one.
+bool SyncFileSystem(const std::filesystem::path&) {
+    return false;
+}
+
 std::optional<std::string> DecodeCp932(std::string_view bytes) {
     const auto wide = ToWide(932, bytes);
     return wide ? ToUtf8(*wide) : std::nullopt;

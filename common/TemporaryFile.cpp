@@ -109,25 +109,33 @@ TemporaryFile::~TemporaryFile() {
     Discard();
 }
 
-bool TemporaryFile::Create(const fs::path& target) {
-    Discard();
+bool CreateTemporaryBeside(const fs::path& target, os::File& file, fs::path& temporary) {
     constexpr int kAttempts = 100;
-    RemoveStaleTemporaries(target);
     std::mt19937_64 random(RandomSeed());
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const fs::path candidate = TemporaryName(target, random);
-        if (file_.Open(candidate, os::OpenMode::kCreateNew)) {
-            target_ = target;
-            path_ = candidate;
-            guard_ = os::GuardTemporary(path_);
+        temporary = TemporaryName(target, random);
+        if (file.Open(temporary, os::OpenMode::kCreateNew)) {
             return true;
         }
         std::error_code error;
-        if (!fs::exists(fs::symlink_status(candidate, error))) {
+        if (!fs::exists(fs::symlink_status(temporary, error))) {
             return false;  // not a name clash: the folder refuses new files
         }
     }
     return false;
+}
+
+bool TemporaryFile::Create(const fs::path& target) {
+    Discard();
+    RemoveStaleTemporaries(target);
+    fs::path candidate;
+    if (!CreateTemporaryBeside(target, file_, candidate)) {
+        return false;
+    }
+    target_ = target;
+    path_ = candidate;
+    guard_ = os::GuardTemporary(path_);
+    return true;
 }
 
 bool TemporaryFile::Write(std::span<const std::uint8_t> bytes) {

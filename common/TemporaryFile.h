@@ -53,6 +53,12 @@ private:
 // suffix ".tmp".
 std::filesystem::path::string_type TemporaryPrefix(const std::filesystem::path& target);
 
+// Opens a new file under a fresh temporary name of `target` (the prefix above, six random
+// letters, ".tmp"), made exclusively so that no other file is ever opened; false when the folder
+// refuses new files.
+bool CreateTemporaryBeside(const std::filesystem::path& target, os::File& file,
+                           std::filesystem::path& temporary);
+
 // Removes the temporaries of `target` that earlier saves left behind when they died; those of
 // saves still running are locked and stay. Answers how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& target);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,26 @@ struct FileChoice {
     int filterIndex = 1;
 };
 
+// What the folder dialog is asked to show.
+struct FolderDialogRequest {
+    std::string title;
+    std::string initialDirectory;
+};
+
+// The progress of a long operation as the user sees it. The operation reports each step it has
+// finished; once the user has cancelled, every report answers false and the operation stops.
+class ProgressReport {
+public:
+    virtual ~ProgressReport() = default;
+    virtual bool Advance(int done) = 0;
+};
+
+// The progress of a program without a window: nobody watches it, nobody cancels.
+class UnwatchedProgress : public ProgressReport {
+public:
+    bool Advance(int) override { return true; }
+};
+
 // Everything the programs ask of the user goes through here, so tests can script the answers
 // and read the messages, and the command-line tools can answer without asking.
 class UserInteraction {
@@ -51,6 +72,13 @@ public:
     // save dialog has already asked before overwriting an existing file when it answers.
     virtual std::optional<FileChoice> ChooseFileToOpen(const FileDialogRequest& request) = 0;
     virtual std::optional<FileChoice> ChooseFileToSave(const FileDialogRequest& request) = 0;
+    // An existing folder, nothing when cancelled.
+    virtual std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) = 0;
+
+    // Shows the progress of `total` steps with a Cancel button, once the operation has lasted
+    // long enough to be noticed; it disappears when the report is destroyed.
+    virtual std::unique_ptr<ProgressReport> StartProgress(const std::string& caption,
+                                                          int total) = 0;
 };
 
 }  // namespace common

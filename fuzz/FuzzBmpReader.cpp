@@ -40,7 +40,7 @@ bool SamePicture(const common::Bitmap& a, const common::Bitmap& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     common::Bitmap bitmap;
-    const common::BmpResult result = common::DecodeBmp(std::span(data, size), bitmap);
+    const common::ImageResult result = common::DecodeBmp(std::span(data, size), bitmap);
     if (!result.ok()) {
         if (result.cause.empty() || bitmap.Width() != 0) {
             std::abort();  // a refusal names its reason and leaves the bitmap alone

@@ -1,5 +1,6 @@
-// Arbitrary files brought into entries of every page's size and the viewer's sheet. The input
-// is decoded from memory, as the reader's own target does, so no input goes through a file. A
+// Arbitrary files brought into entries of every page's size and the viewer's sheet, BMP or PNG
+// as the content says. The input is decoded from memory, as the readers' own targets do, so no
+// input goes through a file. A
 // refused file must name its reason; nothing may escape the import, and every accepted picture
 // gives pixels of the entry's size.
 
@@ -10,7 +11,7 @@
 #include <string>
 
 #include "common/Bitmap.h"
-#include "common/BmpFile.h"
+#include "common/ImageFile.h"
 #include "common/ImportBitmap16.h"
 #include "common/IndexedImport.h"
 
@@ -27,6 +28,12 @@ public:
     std::optional<common::FileChoice> ChooseFileToSave(const common::FileDialogRequest&) override {
         return std::nullopt;
     }
+    std::optional<std::string> ChooseFolder(const common::FolderDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::unique_ptr<common::ProgressReport> StartProgress(const std::string&, int) override {
+        return std::make_unique<common::UnwatchedProgress>();
+    }
 };
 
 struct Size {
@@ -39,8 +46,8 @@ constexpr Size kTargets[] = {{32, 48}, {10, 14}, {256, 200}, {24, 40}, {48, 48}}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    common::Bitmap loaded;
-    const common::BmpResult read = common::DecodeBmp(std::span(data, size), loaded);
+    common::Picture loaded;
+    const common::ImageResult read = common::DecodeImage(std::span(data, size), loaded);
     if (!read.ok()) {
         if (read.cause.empty()) {
             std::abort();
@@ -56,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     current[5] = 0x8000;
     for (const auto target : kTargets) {
         common::Bitmap picture;
-        if (common::ImportDecodedBitmap16(ui, "fuzz.bmp", loaded, target.width, target.height,
-                                          picture) < 0) {
+        if (common::ImportDecodedPicture(ui, "fuzz", loaded, target.width, target.height, current,
+                                         picture) < 0) {
             continue;
         }
         // An accepted picture always fits the entry; the pixels are its size and use slots only.

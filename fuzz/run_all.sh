@@ -21,7 +21,8 @@ for target in "$build"/fuzz/Fuzz*; do
     seeds+=("$root/tests/data")
     options=()
     case "$name" in
-        FuzzBmpReader|FuzzImportBitmap16) options+=(-dict="$root/fuzz/bmp.dict") ;;
+        FuzzBmpReader|FuzzImportBitmap16|FuzzPastePicture) options+=(-dict="$root/fuzz/bmp.dict") ;;
+        FuzzPngImport) options+=(-dict="$root/fuzz/png.dict") ;;
         FuzzIniFile) options+=(-dict="$root/fuzz/ini.dict") ;;
     esac
     log="$build/fuzz/$name.log"

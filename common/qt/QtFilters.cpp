@@ -29,4 +29,21 @@ QStringList ToQtNameFilters(const std::string& filter) {
     return result;
 }
 
+QString FirstExtensionOf(const QString& nameFilter) {
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open) {
+        return {};
+    }
+    const QStringList patterns =
+        nameFilter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& pattern : patterns) {
+        if (pattern.startsWith(QStringLiteral("*.")) && pattern.size() > 2 &&
+            pattern.count(QLatin1Char('*')) == 1) {
+            return pattern.mid(2);
+        }
+    }
+    return {};
+}
+
 }  // namespace common

@@ -11,4 +11,8 @@ namespace common {
 // trailing description without a pattern is dropped.
 QStringList ToQtNameFilters(const std::string& filter);
 
+// The extension of a Qt name filter's first "*.ext" pattern ("png" for "16色 PNG (*.png)");
+// empty when it has none.
+QString FirstExtensionOf(const QString& nameFilter);
+
 }  // namespace common

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <utility>
 
 #include "common/qt/QtFilters.h"
@@ -81,8 +82,9 @@ void AddPicturePreview(QFileDialog& dialog) {
     QObject::connect(
         &dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
             QPixmap picture;
-            if (path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) &&
-                picture.load(path, "BMP")) {
+            const bool known = path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) ||
+                               path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+            if (known && picture.load(path)) {
                 // Game pictures are small: enlarge them without smoothing.
                 preview->setPixmap(
                     picture.scaled(preview->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
@@ -91,6 +93,30 @@ void AddPicturePreview(QFileDialog& dialog) {
             }
         });
 }
+
+// Shorter operations pass without a dialog flashing up.
+constexpr int kProgressDelayMs = 300;
+
+class ProgressDialogReport : public ProgressReport {
+public:
+    ProgressDialogReport(const QString& caption, const QString& label, int total, QWidget* parent)
+        : dialog_(label, QString::fromUtf8("キャンセル"), 0, total, parent) {
+        dialog_.setObjectName(QStringLiteral("batchProgress"));
+        dialog_.setWindowTitle(caption);
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(kProgressDelayMs);
+        dialog_.setAutoReset(false);
+        dialog_.setValue(0);
+    }
+    // A shown modal dialog handles its events, and so its Cancel button, in each setValue.
+    bool Advance(int done) override {
+        dialog_.setValue(done);
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+};
 
 }  // namespace
 
@@ -123,6 +149,26 @@ std::optional<FileChoice> QtInteraction::ChooseFileToSave(const FileDialogReques
     return ChooseFile(request, true);
 }
 
+std::optional<std::string> QtInteraction::ChooseFolder(const FolderDialogRequest& request) {
+    QFileDialog dialog(parent_, QString::fromStdString(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!request.initialDirectory.empty()) {
+        dialog.setDirectory(QString::fromStdString(request.initialDirectory));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+std::unique_ptr<ProgressReport> QtInteraction::StartProgress(const std::string& caption,
+                                                             int total) {
+    return std::make_unique<ProgressDialogReport>(caption_, QString::fromStdString(caption), total,
+                                                  parent_);
+}
+
 std::optional<FileChoice> QtInteraction::ChooseFile(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(parent_,
                        save ? QString::fromUtf8("名前を付けて保存") : QString::fromUtf8("開く"));
@@ -139,7 +185,18 @@ std::optional<FileChoice> QtInteraction::ChooseFile(const FileDialogRequest& req
         }
     }
     if (!request.defaultExtension.empty()) {
-        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+        const QString fallback = QString::fromStdString(request.defaultExtension);
+        dialog.setDefaultSuffix(fallback);
+        // A name typed without an extension takes the one of the file type chosen, so choosing
+        // "16色 PNG (*.png)" writes a PNG.
+        const auto followType = [&dialog, fallback](const QString& nameFilter) {
+            const QString extension = FirstExtensionOf(nameFilter);
+            dialog.setDefaultSuffix(extension.isEmpty() ? fallback : extension);
+        };
+        if (!filters.isEmpty()) {
+            followType(dialog.selectedNameFilter());
+        }
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followType);
     }
     if (!request.initialDirectory.empty()) {
         dialog.setDirectory(QString::fromStdString(request.initialDirectory));

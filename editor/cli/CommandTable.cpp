@@ -16,29 +16,33 @@ const std::array<common::CommandInfo, 9>& Commands() {
          2,
          RunList},
         {"export",
-         "PAGE GAMEFILE ENTRY OUT.bmp [--palette N]",
-         "Writes the entry as the page shows it under palette choice N as a 16-colour bitmap.\n",
+         "PAGE GAMEFILE ENTRY OUT.bmp|OUT.png [--palette N]",
+         "Writes the entry as the page shows it under palette choice N as a 16-colour bitmap,\n"
+         "or as a 4-bit PNG when the name ends in .png.\n",
          {{"--palette"}, {}},
          4,
          RunExport},
         {"import",
-         "PAGE GAMEFILE ENTRY IN.bmp [--palette N] [--output FILE] [--clear-stp] [--backup]",
-         "Imports a 16-colour bitmap into the entry (pixels and the addressed palette; the font\n"
-         "keeps no colours) and writes the game file in place, or to FILE.\n",
+         "PAGE GAMEFILE ENTRY IN.bmp|IN.png [--palette N] [--output FILE] [--clear-stp] [--backup]",
+         "Imports a 16-colour bitmap or a PNG of at most 16 colours (told apart by content) into\n"
+         "the entry (pixels and the addressed palette; the font keeps no colours) and writes the\n"
+         "game file in place, or to FILE.\n",
          {{"--palette", "--output"}, {"--clear-stp", "--backup"}},
          4,
          RunImport},
         {"export-all",
-         "PAGE GAMEFILE DIR [--palette N]",
+         "PAGE GAMEFILE DIR [--palette N] [--png]",
          "Exports every entry that allows palette choice N into DIR, one bitmap per entry named\n"
-         "by its label (00.bmp, 00-01.bmp, 0000.bmp); the other entries are skipped and counted.\n",
-         {{"--palette"}, {}},
+         "by its label (00.bmp, 00-01.bmp, 0000.bmp), or with --png one 4-bit PNG (00.png); the\n"
+         "other entries are skipped and counted.\n",
+         {{"--palette"}, {"--png"}},
          3,
          RunExportAll},
         {"import-all",
          "PAGE GAMEFILE DIR [--palette N] [--output FILE] [--clear-stp] [--backup]",
-         "Imports the bitmaps of DIR named by entry labels. All or nothing: when one file is\n"
-         "refused, the game file is not written and the message names that file.\n",
+         "Imports the pictures of DIR named by entry labels (00.bmp or 00.png; a label with both\n"
+         "is refused). All or nothing: when one file is refused, the game file is not written\n"
+         "and the message names that file.\n",
          {{"--palette", "--output"}, {"--clear-stp", "--backup"}},
          3,
          RunImportAll},

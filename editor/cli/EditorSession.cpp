@@ -9,7 +9,7 @@ namespace editor {
 
 EditorSession::EditorSession(std::ostream& messages, const std::string& exeDir,
                              const std::optional<std::string>& settingsFile)
-    : messages_(messages), ui_(messages), editor_(ui_) {
+    : messages_(messages), ui_(messages), editor_(ui_, Editor::StandardPages(), 0) {
     if (settingsFile) {
         editor_.LoadSettings(*settingsFile, exeDir);
     } else {
@@ -91,8 +91,8 @@ bool EditorSession::ImportBitmap(const std::string& path) {
     const int before = ui_.FailureCount();
     ui_.QueueOpen(path);
     page.LoadBmpFile();
-    return Done(before, *page.Paths().bmp == path && page.State() == PageState::kChanged,
-                "the bitmap import");
+    // An accepted bitmap that matches the entry changes no byte, yet it was imported.
+    return Done(before, *page.Paths().bmp == path, "the bitmap import");
 }
 
 bool EditorSession::ExportPalette(const std::string& path, int format) {
@@ -110,8 +110,7 @@ bool EditorSession::ImportPalette(const std::string& path, int format) {
     ui_.QueueOpen(path, format);
     page.LoadPalFile();
     const PagePaths paths = page.Paths();
-    return Done(before, paths.pal && *paths.pal == path && page.State() == PageState::kChanged,
-                "the palette import");
+    return Done(before, paths.pal && *paths.pal == path, "the palette import");
 }
 
 bool EditorSession::Save(const std::optional<std::string>& output) {

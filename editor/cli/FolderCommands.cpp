@@ -1,23 +1,22 @@
-// Every entry of a page at once, one bitmap per entry named by the entry's label.
+// Every entry of a page at once, one picture per entry named by the entry's label.
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <system_error>
+#include <vector>
 
 #include "common/GeneralError.h"
 #include "common/Paths.h"
 #include "editor/cli/Commands.h"
 #include "editor/cli/EditorSession.h"
 #include "editor/cli/PageArgs.h"
+#include "editor/core/EntryBatch.h"
 #include "editor/core/EntryLabel.h"
 
 namespace editor {
 
 namespace {
-
-std::string EntryFile(const std::string& dir, int entry, PageKind page) {
-    return common::FromFsPath(common::ToFsPath(dir) / (EntryLabel(entry, page) + ".bmp"));
-}
 
 std::string Bitmaps(int count) {
     return std::to_string(count) + (count == 1 ? " bitmap" : " bitmaps");
@@ -48,23 +47,16 @@ int RunExportAll(const common::CommandArgs& args, common::ToolContext& context) 
         context.err << "vorlake-cli: the folder " << dir << " cannot be created\n";
         return common::kExitRefused;
     }
-    int written = 0;
-    int skipped = 0;
-    for (int entry = 0; entry < FactsOf(page)->entryCount; ++entry) {
-        if (!session.ChooseEntry(entry)) {
-            return common::kExitRefused;
-        }
-        if (!session.Offers(palette)) {
-            ++skipped;
-            continue;
-        }
-        if (!session.ChoosePalette(palette) || !session.ExportBitmap(EntryFile(dir, entry, page))) {
-            return common::kExitRefused;
-        }
-        ++written;
+    common::UnwatchedProgress progress;
+    const Page& opened = session.OpenPage();
+    const BatchOutcome outcome = ExportEntries(session.Ui(), opened.Description(), opened.Buffer(),
+                                               palette, dir, args.Has("--png"), progress);
+    if (outcome.end != BatchOutcome::End::kDone) {
+        context.err << "vorlake-cli: nothing written to " << dir << '\n';
+        return common::kExitRefused;
     }
-    context.out << Bitmaps(written) << " written to " << dir << SkippedNote(skipped, page, palette)
-                << '\n';
+    context.out << Bitmaps(outcome.files) << " written to " << dir
+                << SkippedNote(outcome.skipped, page, palette) << '\n';
     return common::kExitDone;
 }
 
@@ -86,42 +78,31 @@ int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) 
     }
     // The imports go into the game file held in memory; it is written only when every present
     // file has been accepted.
-    int imported = 0;
-    int skipped = 0;
-    for (int entry = 0; entry < FactsOf(page)->entryCount; ++entry) {
-        const std::string file = EntryFile(dir, entry, page);
-        if (!std::filesystem::is_regular_file(common::ToFsPath(file), error)) {
-            continue;
-        }
-        if (!session.ChooseEntry(entry)) {
-            return common::kExitRefused;
-        }
-        if (!session.Offers(palette)) {
-            ++skipped;
-            continue;
-        }
-        bool accepted = false;
-        try {
-            accepted = session.ChoosePalette(palette) && session.ImportBitmap(file);
-        } catch (const common::GeneralError& damaged) {
-            context.err << damaged.what() << '\n';
-        }
-        if (!accepted) {
-            context.err << "vorlake-cli: " << file << " was refused; nothing written\n";
-            return common::kExitRefused;
-        }
-        ++imported;
+    common::UnwatchedProgress progress;
+    Page& opened = session.OpenPage();
+    BatchOutcome outcome;
+    try {
+        const common::StpRule stp = session.GetEditor().Options().keepStp ? common::StpRule::kKeep
+                                                                          : common::StpRule::kClear;
+        outcome = opened.ImportAllEntries(dir, palette, stp, progress);
+    } catch (const common::GeneralError& damaged) {
+        context.err << damaged.what() << "\nvorlake-cli: nothing written\n";
+        return common::kExitRefused;
     }
-    if (imported == 0) {
-        context.err << "vorlake-cli: " << dir << " holds no bitmap named after an entry (such as "
-                    << EntryLabel(0, page) << ".bmp); nothing written\n";
+    if (outcome.end != BatchOutcome::End::kDone) {
+        context.err << "vorlake-cli: " << outcome.failedFile << " was refused; nothing written\n";
+        return common::kExitRefused;
+    }
+    if (outcome.files == 0) {
+        context.err << "vorlake-cli: " << dir << " holds no picture named after an entry (such as "
+                    << EntryLabel(0, page) << ".bmp or .png); nothing written\n";
         return common::kExitRefused;
     }
     if (!session.Save(args.Value("--output"))) {
         return common::kExitRefused;
     }
-    context.out << Bitmaps(imported) << " imported from " << dir
-                << SkippedNote(skipped, page, palette) << '\n';
+    context.out << Bitmaps(outcome.files) << " imported from " << dir
+                << SkippedNote(outcome.skipped, page, palette) << '\n';
     return common::kExitDone;
 }
 

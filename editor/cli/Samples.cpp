@@ -1,9 +1,15 @@
 #include "editor/cli/Samples.h"
 
+#include <algorithm>
+#include <span>
+
+#include "common/BufferTransaction.h"
+#include "common/EditMemory.h"
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
 #include "common/SampleBattleBin.h"
 #include "common/SamplePictures.h"
+#include "common/UndoableBuffer.h"
 #include "editor/cli/SampleGlyph.h"
 #include "editor/core/Editor.h"
 #include "editor/core/EntryImage.h"
@@ -23,14 +29,14 @@ double SampleHue(PageKind page, int entry, int palette) {
 // The samples' palettes are made here, not kept from the patterned bytes beneath them.
 constexpr common::StpRule kCleanPalettes = common::StpRule::kClear;
 
-void DrawSampleEntry(const PageDescription& page, GameBuffer& buffer, int entry,
+void DrawSampleEntry(const PageDescription& page, common::BufferTransaction& buffer, int entry,
                      common::Bitmap& working) {
     if (!page.drawEntry || !page.importEntry) {
         throw common::GeneralError(std::string("the ") + page.facts.tabCaption +
                                    " page cannot draw its entries");
     }
     // Drawing the entry first gives the working bitmap the entry's size, as the page sizes it.
-    page.drawEntry(buffer, entry, 0, working);
+    page.drawEntry(buffer.Bytes(), entry, 0, working);
     if (page.kind == kFontPage) {
         DrawCodeGlyph(working, FontCharacterCode(entry));
         page.importEntry(working, buffer, entry, 0, kCleanPalettes);
@@ -63,16 +69,25 @@ void DrawSampleEntry(const PageDescription& page, GameBuffer& buffer, int entry,
 
 GameBuffer SampleGameFile(PageKind page) {
     const PageDescription description = Editor::StandardPages()[static_cast<std::size_t>(page)];
-    GameBuffer buffer =
+    const GameBuffer pattern =
         common::PatternedBytes(static_cast<std::size_t>(description.facts.fileSize), 1 + page);
+    // The entries are stored the way the page stores an import; no step is kept.
+    common::EditMemory noHistory(0);
+    common::UndoableBuffer buffer(pattern.size(), noHistory);
+    buffer.Open([&](std::span<std::uint8_t> bytes) {
+        std::copy(pattern.begin(), pattern.end(), bytes.begin());
+        return true;
+    });
     common::Bitmap working;
     if (description.bitmapWidth > 0) {
         SizeWorkingBitmap(working, description.bitmapWidth, description.bitmapHeight);
     }
+    common::BufferTransaction transaction(buffer);
     for (int entry = 0; entry < description.facts.entryCount; ++entry) {
-        DrawSampleEntry(description, buffer, entry, working);
+        DrawSampleEntry(description, transaction, entry, working);
     }
-    return buffer;
+    transaction.Commit("sample", {});
+    return buffer.Bytes();
 }
 
 std::vector<std::uint8_t> SampleExecutable(FontTarget target) {

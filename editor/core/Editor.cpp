@@ -25,8 +25,9 @@ Editor::PageDescriptions Editor::StandardPages() {
             FontPageDescription()};
 }
 
-Editor::Editor(common::UserInteraction& ui, PageDescriptions pages) : ui_(ui) {
-    const PageContext context{ui_, status_, dialogs_, options_, backups_};
+Editor::Editor(common::UserInteraction& ui, PageDescriptions pages, std::size_t historyCap)
+    : ui_(ui), editMemory_(historyCap) {
+    const PageContext context{ui_, status_, dialogs_, options_, editMemory_, backups_};
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         pages_[i] = std::make_unique<Page>(context, std::move(pages[i]));
     }
@@ -50,6 +51,7 @@ WindowPlacement Editor::LoadSettings(const std::string& iniFileName, const std::
     options_.fontExchange = control.fontExchange;
     options_.backup = control.backup;
     options_.keepStp = control.keepStp;
+    options_.externalEditor = control.externalEditor;
     return placement;
 }
 
@@ -87,8 +89,8 @@ bool Editor::SaveSettings(const WindowPlacement& placement) {
     if (options_.settingsUnread) {
         return true;
     }
-    const ControlSettings control{activePage_, options_.adjustAspect, options_.fontExchange,
-                                  options_.keepStp, options_.backup};
+    const ControlSettings control{activePage_,      options_.adjustAspect, options_.fontExchange,
+                                  options_.keepStp, options_.backup,       options_.externalEditor};
     editor::SaveSettings(ini_, status_, placement, control);
     SaveZoomWindowSettings(ini_, zoomWindow_);
     return ini_.SaveToFile(status_.IniFileName);
@@ -107,6 +109,28 @@ bool Editor::OpenGameFile(int kind) {
     return true;
 }
 
+const Page* Editor::ActivePageOrNull() const {
+    return IsPageIndex(activePage_) ? &GetPage(activePage_) : nullptr;
+}
+
+void Editor::Undo() {
+    if (IsPageIndex(activePage_)) {
+        GetPage(activePage_).Undo();
+    }
+}
+
+void Editor::Redo() {
+    if (IsPageIndex(activePage_)) {
+        GetPage(activePage_).Redo();
+    }
+}
+
+void Editor::SaveActivePage() {
+    if (IsPageIndex(activePage_) && GetPage(activePage_).SaveEnabled()) {
+        GetPage(activePage_).SaveBinFile();
+    }
+}
+
 void Editor::SetAdjustAspect(bool on) {
     options_.adjustAspect = on;
     for (auto& page : pages_) {
@@ -116,6 +140,10 @@ void Editor::SetAdjustAspect(bool on) {
 
 void Editor::SetKeepStp(bool on) {
     options_.keepStp = on;
+}
+
+void Editor::SetExternalEditor(const std::string& commandLine) {
+    options_.externalEditor = commandLine;
 }
 
 void Editor::SetFontExchange(bool on) {

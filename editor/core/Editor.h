@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/EditMemory.h"
 #include "common/IniFile.h"
 #include "common/UserInteraction.h"
 #include "editor/core/AppliStatus.h"
@@ -22,7 +23,10 @@ public:
     // The four pages' own descriptions, in tab order.
     static PageDescriptions StandardPages();
 
-    explicit Editor(common::UserInteraction& ui, PageDescriptions pages = StandardPages());
+    // `historyCap` is the memory the four pages' undo steps share; the command-line tool, which
+    // undoes nothing, gives 0.
+    explicit Editor(common::UserInteraction& ui, PageDescriptions pages = StandardPages(),
+                    std::size_t historyCap = common::EditMemory::kProgramCap);
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
@@ -46,11 +50,19 @@ public:
     // Opens a game file on page `kind`; a page that opened one becomes the active page and asks
     // for the keyboard focus in its entry list.
     bool OpenGameFile(int kind);
+    // The Edit menu: undo, redo and save on the active page; nothing while no page is active.
+    void Undo();
+    void Redo();
+    void SaveActivePage();
+    // The active page, or null.
+    const Page* ActivePageOrNull() const;
+
     void SetAdjustAspect(bool on);
     void SetFontExchange(bool on);
     void SetBackup(bool on) { options_.backup = on; }
     // "STPビットを保持する": palettes written from pictures and palette files keep bit 15.
     void SetKeepStp(bool on);
+    void SetExternalEditor(const std::string& commandLine);
 
     // -1 while no page is active.
     int ActivePage() const { return activePage_; }
@@ -74,6 +86,7 @@ private:
     common::BackupKeeper backups_;
     SharedDialogs dialogs_;
     common::IniFile ini_;
+    common::EditMemory editMemory_;
     int activePage_ = 0;
     int focusRequest_ = -1;
     std::array<std::unique_ptr<Page>, kPageCount> pages_;

@@ -16,6 +16,9 @@ inline constexpr char kSettingsUnread[] =
     " を読み込めませんでした。設定は既定値を使い、このファイルには書き戻しません。";
 
 inline constexpr char kBitmapFilter[] = "16色 ビットマップ (*.bmp)|*.bmp";
+// Pictures are also exchanged as PNG, offered after the bitmap.
+inline constexpr char kPngFilter[] = "16色 PNG (*.png)|*.png";
+inline constexpr char kPictureExtensions[] = ".bmp\n.png";
 inline constexpr char kPaletteFilter[] =
     "RIFF標準 16色 パレット (*.pal)|*.pal|EDGE専用 256色 パレット (*.pal)|*.pal";
 

@@ -43,10 +43,10 @@ void DrawImage4Entry(const GameBuffer& buffer, const Image4Place& place, common:
     common::PaletteToBitmap(common::kDepth4Bit, palette, working);
 }
 
-void ImportImage4Entry(const common::Bitmap& picture, GameBuffer& buffer, const Image4Place& place,
-                       common::StpRule stp) {
+void ImportImage4Entry(const common::Bitmap& picture, common::BufferTransaction& buffer,
+                       const Image4Place& place, common::StpRule stp) {
     common::ConsolePalette shown{};
-    ReadBufferPalette(buffer, place.shownPalette, shown.data());
+    ReadBufferPalette(buffer.Bytes(), place.shownPalette, shown.data());
     const auto imported =
         common::ImportIndexedPicture(picture, place.width, place.height, shown, stp);
     if (!imported) {
@@ -56,10 +56,14 @@ void ImportImage4Entry(const common::Bitmap& picture, GameBuffer& buffer, const 
     }
     common::ConsolePalette stored{};
     if (place.importPalette >= 0) {
-        ReadBufferPalette(buffer, place.importPalette, stored.data());
+        ReadBufferPalette(buffer.Bytes(), place.importPalette, stored.data());
     }
-    CheckRange(buffer, place.image, ImageExtent(imported->pixels, place.stride));
-    common::BitmapToImage4(imported->pixels, buffer.data() + place.image, place.stride);
+    const std::int64_t extent = ImageExtent(imported->pixels, place.stride);
+    CheckRange(buffer.Bytes(), place.image, extent);
+    // The bytes between the rows belong to the range too; the step keeps only what changed.
+    const auto image =
+        buffer.Touch(static_cast<std::size_t>(place.image), static_cast<std::size_t>(extent));
+    common::BitmapToImage4(imported->pixels, image.data(), place.stride);
     // A picture whose colours the shown palette holds brings nothing for any palette, even where
     // the import palette is another one.
     const bool nothingNew = imported->paletteKept && stp == common::StpRule::kKeep;
@@ -74,9 +78,11 @@ void ReadBufferPalette(const GameBuffer& buffer, std::int64_t offset, std::uint1
     common::ReadConsolePalette(buffer.data() + offset, kPaletteColors, palette);
 }
 
-void WriteBufferPalette(GameBuffer& buffer, std::int64_t offset, const std::uint16_t* palette) {
-    CheckRange(buffer, offset, kPaletteBytes);
-    common::WriteConsolePalette(palette, kPaletteColors, buffer.data() + offset);
+void WriteBufferPalette(common::BufferTransaction& buffer, std::int64_t offset,
+                        const std::uint16_t* palette) {
+    CheckRange(buffer.Bytes(), offset, kPaletteBytes);
+    const auto target = buffer.Touch(static_cast<std::size_t>(offset), kPaletteBytes);
+    common::WriteConsolePalette(palette, kPaletteColors, target.data());
 }
 
 std::string SizePrefix(const common::Bitmap& working) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Bitmap.h"
+#include "common/BufferTransaction.h"
 #include "common/IndexedImport.h"
 #include "editor/core/PageDescription.h"
 
@@ -39,12 +40,13 @@ void DrawImage4Entry(const GameBuffer& buffer, const Image4Place& place, common:
 // A picture at least as large as the entry goes into the entry's rectangle and, where it brings
 // colours the shown palette lacks, into the import palette (ImportIndexedPicture). Nothing else
 // of the buffer changes, and a picture that brings nothing new changes no palette byte.
-void ImportImage4Entry(const common::Bitmap& picture, GameBuffer& buffer, const Image4Place& place,
-                       common::StpRule stp);
+void ImportImage4Entry(const common::Bitmap& picture, common::BufferTransaction& buffer,
+                       const Image4Place& place, common::StpRule stp);
 
 // The 16 colours of a console palette in the buffer.
 void ReadBufferPalette(const GameBuffer& buffer, std::int64_t offset, std::uint16_t* palette);
-void WriteBufferPalette(GameBuffer& buffer, std::int64_t offset, const std::uint16_t* palette);
+void WriteBufferPalette(common::BufferTransaction& buffer, std::int64_t offset,
+                        const std::uint16_t* palette);
 
 // "24x40 ": the working bitmap's size in front of the import filter.
 std::string SizePrefix(const common::Bitmap& working);

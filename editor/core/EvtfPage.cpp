@@ -57,8 +57,8 @@ PageDescription EvtfPageDescription() {
         DrawImage4Entry(buffer, EvtfEntryPlace(entry), working);
     };
     // Each face has one palette, and it travels inside the bitmap file.
-    page.importEntry = [](const common::Bitmap& picture, GameBuffer& buffer, int entry, int,
-                          common::StpRule stp) {
+    page.importEntry = [](const common::Bitmap& picture, common::BufferTransaction& buffer,
+                          int entry, int, common::StpRule stp) {
         ImportImage4Entry(picture, buffer, EvtfEntryPlace(entry), stp);
     };
     page.entryGeometry = [](int entry, int) {

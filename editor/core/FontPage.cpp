@@ -92,9 +92,10 @@ PageDescription FontPageDescription() {
         const auto palette = FontPalette();
         common::PaletteToBitmap(common::kDepth4Bit, palette.data(), working);
     };
-    page.importEntry = [](const common::Bitmap& picture, GameBuffer& buffer, int entry, int,
-                          common::StpRule) {
-        BitmapToFontGlyph(GlyphPixelsOf(picture), buffer.data() + GlyphRecord(buffer, entry));
+    page.importEntry = [](const common::Bitmap& picture, common::BufferTransaction& buffer,
+                          int entry, int, common::StpRule) {
+        const auto record = static_cast<std::size_t>(GlyphRecord(buffer.Bytes(), entry));
+        BitmapToFontGlyph(GlyphPixelsOf(picture), buffer.Touch(record, kGlyphBytes).data());
     };
     page.entryGeometry = [](int entry, int) {
         return EntryGeometry{FontGlyphOffset(entry), 0, kGlyphWidth, kGlyphHeight, 2, -1};

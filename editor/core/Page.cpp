@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/EditCaptions.h"
 #include "common/GameBmp.h"
 #include "common/ImportBitmap16.h"
 #include "common/IndexedImport.h"
@@ -10,11 +11,17 @@
 #include "common/Paths.h"
 #include "editor/core/EditorTexts.h"
 #include "editor/core/EntryImage.h"
+#include "editor/core/EntryLabel.h"
 #include "editor/core/HintList.h"
 
 namespace editor {
 
 namespace {
+
+// The picture dialogs' file types: the bitmap, then PNG, both with the same prefix.
+std::string PictureFilter(const std::string& prefix) {
+    return prefix + kBitmapFilter + "|" + prefix + kPngFilter;
+}
 
 // Results of the file service from -9 to -1 have been explained to the user already.
 bool IsShownFailure(int result) {
@@ -26,7 +33,7 @@ bool IsShownFailure(int result) {
 Page::Page(PageContext context, PageDescription description)
     : context_(context),
       description_(std::move(description)),
-      buffer_(static_cast<std::size_t>(description_.facts.fileSize), 0),
+      buffer_(static_cast<std::size_t>(description_.facts.fileSize), context_.editMemory),
       fileLabel_(kNoFileLabel) {
     palettes_.itemCount = static_cast<int>(description_.paletteItems.size());
     if (description_.bitmapWidth > 0 && description_.bitmapHeight > 0) {
@@ -49,7 +56,7 @@ void Page::Reset() {
     palettes_.enabled = false;
     saveEnabled_ = false;
     popupsActive_ = false;
-    state_ = PageState::kNoFile;
+    fileOpen_ = false;
     LoadHint();
 }
 
@@ -70,7 +77,7 @@ void Page::LoadHint() {
 
 bool Page::LoadBinFile() {
     const PagePaths paths = Paths();
-    if (state_ == PageState::kChanged && !SaveBin(common::kAskBeforeOpening, *paths.bin)) {
+    if (State() == PageState::kChanged && !SaveBin(common::kAskBeforeOpening, *paths.bin)) {
         return false;
     }
     const std::string filter = std::string(description_.facts.tabCaption) + " (*.bin)|*.bin";
@@ -79,11 +86,14 @@ bool Page::LoadBinFile() {
     if (!choice) {
         return false;
     }
-    if (common::LoadFileExact(context_.ui, choice->path, buffer_.data(),
-                              description_.facts.fileSize) < 0) {
+    const bool read = buffer_.Open([&](std::span<std::uint8_t> bytes) {
+        return common::LoadFileExact(context_.ui, choice->path, bytes.data(),
+                                     description_.facts.fileSize) >= 0;
+    });
+    if (!read) {
         return false;
     }
-    saved_ = buffer_;
+    saved_ = buffer_.Bytes();
     diskStamp_ = common::StampOfFile(choice->path);
     *paths.bin = choice->path;
     saveEnabled_ = true;
@@ -98,7 +108,7 @@ bool Page::LoadBinFile() {
         }
         palettes_.enabled = true;
     }
-    state_ = PageState::kUnchanged;
+    fileOpen_ = true;
     ShowFileName();
     NumChange();
     return true;
@@ -119,12 +129,12 @@ void Page::SaveAsBinFile() {
 
 bool Page::SaveBin(int saveMode, const std::string& path) {
     common::OverwriteChecks checks;
-    if (state_ != PageState::kNoFile && path == *Paths().bin) {
+    if (fileOpen_ && path == *Paths().bin) {
         checks.known = diskStamp_;
     }
     checks.backups = Backups();
-    const int result = common::SaveFileWithPrompt(context_.ui, saveMode, path, buffer_.data(),
-                                                  description_.facts.fileSize, checks);
+    const int result = common::SaveFileWithPrompt(
+        context_.ui, saveMode, path, buffer_.Bytes().data(), description_.facts.fileSize, checks);
     if (IsShownFailure(result)) {
         return false;
     }
@@ -132,10 +142,10 @@ bool Page::SaveBin(int saveMode, const std::string& path) {
         return true;
     }
     if (result == 0) {
-        saved_ = buffer_;
+        buffer_.MarkSaved();
+        saved_ = buffer_.Bytes();
         diskStamp_ = common::StampOfFile(path);
         *Paths().bin = path;
-        state_ = PageState::kUnchanged;
         ShowFileName();
         return true;
     }
@@ -148,8 +158,9 @@ void Page::SaveBmpFile() {
         return;
     }
     const PagePaths paths = Paths();
-    const auto choice = context_.dialogs.Run(context_.ui, DialogId::kSavePicture,
-                                             {kBitmapFilter, 1, "bmp", ".bmp"}, *paths.bmp);
+    const auto choice =
+        context_.dialogs.Run(context_.ui, DialogId::kSavePicture,
+                             {PictureFilter(""), 1, "bmp", kPictureExtensions}, *paths.bmp);
     if (!choice) {
         return;
     }
@@ -163,27 +174,42 @@ void Page::LoadBmpFile() {
     if (!ImageMenuActive()) {
         return;
     }
-    const int entry = selected_;
-    const int palette = palettes_.selected;
     const PagePaths paths = Paths();
     const std::string prefix =
         description_.importPrefix ? description_.importPrefix(working_) : std::string();
     const auto choice =
         context_.dialogs.Run(context_.ui, DialogId::kOpenPicture,
-                             {prefix + kBitmapFilter, 1, "bmp", ".bmp"}, *paths.bmp);
-    if (!choice) {
+                             {PictureFilter(prefix), 1, "bmp", kPictureExtensions}, *paths.bmp);
+    if (!choice || !ImportPicture(choice->path)) {
         return;
     }
-    common::Bitmap picture;
-    if (common::ImportBitmap16(context_.ui, choice->path, working_.Width(), working_.Height(),
-                               picture) < 0) {
-        return;
-    }
-    description_.importEntry(picture, buffer_, entry, palette, ImportStpRule());
-    ShowEntry(entry, palette);
     *paths.bmp = choice->path;
     MovePalIntoBmpFolder();
-    state_ = PageState::kChanged;
+}
+
+bool Page::WritePicture(const std::string& path) {
+    return ImageMenuActive() && common::SaveBitmapFile(context_.ui, path, working_, false) >= 0;
+}
+
+bool Page::ImportPicture(const std::string& path) {
+    if (!ImageMenuActive()) {
+        return false;
+    }
+    const int entry = selected_;
+    const int palette = palettes_.selected;
+    // The colours the entry shows decide where a picture of direct colour goes.
+    common::ConsolePalette shown{};
+    common::BitmapToPalette(common::kDepth4Bit, working_, shown.data());
+    common::Bitmap picture;
+    if (common::ImportBitmap16(context_.ui, path, working_.Width(), working_.Height(), shown,
+                               picture) < 0) {
+        return false;
+    }
+    common::BufferTransaction transaction(buffer_);
+    description_.importEntry(picture, transaction, entry, palette, ImportStpRule());
+    transaction.Commit(StepName(common::kImageImportStep, entry), {entry, palette});
+    ShowEntry(entry, palette);
+    return true;
 }
 
 std::optional<common::FileChoice> Page::RunPaletteDialog(DialogId id) {
@@ -212,13 +238,15 @@ void Page::LoadPalFile() {
     }
     if (offset >= 0) {
         common::ConsolePalette current{};
-        ReadBufferPalette(buffer_, offset, current.data());
+        ReadBufferPalette(buffer_.Bytes(), offset, current.data());
         const auto palette = common::ApplyStpRule(colors, current, ImportStpRule());
-        WriteBufferPalette(buffer_, offset, palette.data());
+        common::BufferTransaction transaction(buffer_);
+        WriteBufferPalette(transaction, offset, palette.data());
+        transaction.Commit(StepName(common::kPaletteLoadStep, selected_),
+                           {selected_, palettes_.selected});
     }
     *Paths().pal = choice->path;
     MoveBmpIntoPalFolder();
-    state_ = PageState::kChanged;
     NumChange();
 }
 
@@ -235,7 +263,7 @@ void Page::SavePalFile() {
         return;
     }
     std::uint16_t palette[kPaletteColors] = {};
-    ReadBufferPalette(buffer_, offset, palette);
+    ReadBufferPalette(buffer_.Bytes(), offset, palette);
     if (common::SavePaletteFile(context_.ui, choice->path, context_.status.PaletteIndex,
                                 kPaletteColors, palette) >= 0) {
         *Paths().pal = choice->path;
@@ -278,11 +306,45 @@ void Page::NumChange() {
     ShowEntry(selected_, palettes_.selected);
 }
 
-void Page::ShowEntry(int entry, int palette) {
-    if (state_ == PageState::kNoFile || !description_.drawEntry || !EntryInRange(entry)) {
+PageState Page::State() const {
+    if (!fileOpen_) {
+        return PageState::kNoFile;
+    }
+    return buffer_.AtSavedPoint() ? PageState::kUnchanged : PageState::kChanged;
+}
+
+void Page::Undo() {
+    if (CanUndo()) {
+        ShowChange(buffer_.Undo());
+    }
+}
+
+void Page::Redo() {
+    if (CanRedo()) {
+        ShowChange(buffer_.Redo());
+    }
+}
+
+void Page::ShowChange(std::optional<common::EditPlace> place) {
+    if (!place || !EntryInRange(place->entry)) {
         return;
     }
-    description_.drawEntry(buffer_, entry, palette, working_);
+    selected_ = place->entry;
+    if (place->palette >= 0 && place->palette < palettes_.itemCount) {
+        palettes_.selected = place->palette;
+    }
+    NumChange();
+}
+
+std::string Page::StepName(const char* action, int entry) const {
+    return common::StepName(action, EntryLabel(entry, description_.kind));
+}
+
+void Page::ShowEntry(int entry, int palette) {
+    if (!fileOpen_ || !description_.drawEntry || !EntryInRange(entry)) {
+        return;
+    }
+    description_.drawEntry(buffer_.Bytes(), entry, palette, working_);
     common::ShowBitmapCopy(common::kDepth4Bit, working_, shown_);
     ++shownRevision_;
     if (description_.imagePlacement) {

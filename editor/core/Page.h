@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "common/BatchOutcome.h"
 #include "common/Bitmap.h"
+#include "common/EditMemory.h"
 #include "common/IndexedImport.h"
 #include "common/OverwriteGuard.h"
+#include "common/UndoableBuffer.h"
 #include "common/UserInteraction.h"
 #include "editor/core/AppliStatus.h"
 #include "editor/core/PageDescription.h"
@@ -23,7 +26,8 @@ struct EditorOptions {
     bool fontExchange = false;
     // Palettes written from pictures and palette files keep each slot's bit 15 (STP).
     bool keepStp = true;
-    bool backup = true;  // keep NAME.bak before the first overwrite of a file in a run
+    bool backup = true;          // keep NAME.bak before the first overwrite of a file in a run
+    std::string externalEditor;  // see ControlSettings
     // The settings file exists but could not be read: the font offsets are the built-in ones,
     // which the user confirms before they are written at.
     bool settingsUnread = false;
@@ -35,6 +39,8 @@ struct PageContext {
     TAppliStatus& status;
     SharedDialogs& dialogs;
     const EditorOptions& options;
+    // The cap the four pages' histories share.
+    common::EditMemory& editMemory;
     common::BackupKeeper& backups;
 };
 
@@ -66,8 +72,22 @@ public:
 
     void SaveBmpFile();  // export the shown entry
     void LoadBmpFile();  // import a bitmap into the selected entry
+    // The shown entry written to a picture file, BMP or PNG by its name, without a dialog;
+    // false (with the message shown) when it could not be written.
+    bool WritePicture(const std::string& path);
+    // A picture file imported into the selected entry under the selected palette choice, as
+    // LoadBmpFile does after its dialog; false when it was refused (with its message).
+    bool ImportPicture(const std::string& path);
     void LoadPalFile();  // replace the selected palette from a palette file
     void SavePalFile();
+    // Every entry under the selected palette choice to bitmaps in a folder the user chooses, and
+    // back: the batch actions of the File menu, with their counts shown at the end.
+    void SaveAllBmpFiles();
+    void LoadAllBmpFiles();
+    // Every present picture named after an entry, read from the folder as one undo step, taken
+    // only when all were accepted and at least one was present.
+    common::BatchOutcome ImportAllEntries(const std::string& folder, int palette,
+                                          common::StpRule stp, common::ProgressReport& progress);
     void RunCommand(int command);
 
     // The user chose an entry / a palette button.
@@ -78,6 +98,12 @@ public:
 
     // Palette choices for the selected entry, then the entry drawn.
     void NumChange();
+    // The last change of the game file undone or redone; the entry it touched is then selected
+    // under the palette choice it was made with, and drawn.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return fileOpen_ && History().CanUndo(); }
+    bool CanRedo() const { return fileOpen_ && History().CanRedo(); }
     // Draws entry N under palette choice P (nothing while no file is open).
     void ShowEntry(int entry, int palette);
     // The aspect option changed: the image control is sized again.
@@ -85,7 +111,8 @@ public:
 
     const PageDescription& Description() const { return description_; }
     PageKind Kind() const { return description_.kind; }
-    PageState State() const { return state_; }
+    // "Changed" is the game file held differing from the one last opened or saved.
+    PageState State() const;
     const std::vector<std::string>& Labels() const { return labels_; }
     // Grows whenever the labels are rebuilt, so a view knows when to refill its list.
     int LabelsRevision() const { return labelsRevision_; }
@@ -105,11 +132,11 @@ public:
     int ShownRevision() const { return shownRevision_; }
     const ImagePlacement& Placement() const { return placement_; }
 
-    const GameBuffer& Buffer() const { return buffer_; }
+    const GameBuffer& Buffer() const { return buffer_.Bytes(); }
+    const common::EditHistory& History() const { return buffer_.History(); }
     // The game file's bytes as last opened or saved (empty before), so a view can tell which
     // entries have changed since.
     const GameBuffer& SavedBuffer() const { return saved_; }
-    GameBuffer& Buffer() { return buffer_; }
     PagePaths Paths() { return description_.paths(context_.status); }
     PageContext& Context() { return context_; }
 
@@ -120,17 +147,20 @@ private:
     void MoveBmpIntoPalFolder();
     bool EntryInRange(int entry) const;
     std::optional<common::FileChoice> RunPaletteDialog(DialogId id);
+    std::string StepName(const char* action, int entry) const;
+    void ShowChange(std::optional<common::EditPlace> place);
+    std::optional<std::string> RunFolderDialog(const char* title);
 
     PageContext context_;
     PageDescription description_;
-    GameBuffer buffer_;
+    common::UndoableBuffer buffer_;
     GameBuffer saved_;
     common::Bitmap working_;
     common::Bitmap shown_;
     int shownRevision_ = 0;
     ImagePlacement placement_;
 
-    PageState state_ = PageState::kNoFile;
+    bool fileOpen_ = false;
     std::vector<std::string> labels_;
     int labelsRevision_ = 0;
     int selected_ = -1;

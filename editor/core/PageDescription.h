@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/BufferTransaction.h"
 #include "common/IndexedImport.h"
 #include "editor/core/AppliStatus.h"
 #include "editor/core/EntryGeometry.h"
@@ -72,8 +73,9 @@ struct PageDescription {
     // Brings a picture the import has accepted (16 colours, at least the entry's size) into entry
     // N, palette choice P: its pixels and, on pages that keep colours, the palette the import
     // addresses, by the import rules of ImportIndexedPicture. Nothing else of the buffer changes.
-    std::function<void(const common::Bitmap& picture, GameBuffer&, int entry, int palette,
-                       common::StpRule stp)>
+    // It names every range it writes to the transaction, which makes the import one step.
+    std::function<void(const common::Bitmap& picture, common::BufferTransaction& buffer, int entry,
+                       int palette, common::StpRule stp)>
         importEntry;
     // The byte offset of the palette that palette files load into and save from, -1 for none
     // (a load then changes no palette); pages without palette files leave this empty.

@@ -34,6 +34,7 @@ void LoadSettings(const common::IniFile& ini, TAppliStatus& status, WindowPlacem
     status.PaletteIndex = ini.ReadInteger(kControl, "PALETTE_INDEX", 1);
     control.keepStp = ini.ReadBool(kControl, "KEEP_STP", true);
     control.backup = ini.ReadBool(kControl, "BACKUP", true);
+    control.externalEditor = ini.ReadString(kControl, "EXTERNAL_EDITOR", "");
 
     status.UNIT.BinPath = ini.ReadString(kUnit, "BIN_PATH", "");
     status.UNIT.BmpPath = ini.ReadString(kUnit, "BMP_PATH", "");
@@ -67,6 +68,7 @@ void SaveSettings(common::IniFile& ini, const TAppliStatus& status,
     ini.WriteInteger(kControl, "PALETTE_INDEX", status.PaletteIndex);
     ini.WriteBool(kControl, "KEEP_STP", control.keepStp);
     ini.WriteBool(kControl, "BACKUP", control.backup);
+    ini.WriteString(kControl, "EXTERNAL_EDITOR", control.externalEditor);
 
     ini.WriteString(kUnit, "BIN_PATH", DirectoryPart(status.UNIT.BinPath));
     ini.WriteString(kUnit, "BMP_PATH", DirectoryPart(status.UNIT.BmpPath));

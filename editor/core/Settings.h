@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/IniFile.h"
 #include "editor/core/AppliStatus.h"
@@ -24,6 +25,9 @@ struct ControlSettings {
     bool fontExchange = false;
     bool keepStp = true;
     bool backup = true;
+    // The paint program an entry is edited in: a command line with %f for the file; empty for
+    // the desktop's program for PNG.
+    std::string externalEditor;
 };
 
 // The zoom window's normal rectangle and zoom (0 for "fit"), kept in the ZOOM_WINDOW section.

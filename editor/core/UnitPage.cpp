@@ -108,8 +108,8 @@ PageDescription UnitPageDescription() {
     page.drawEntry = [](const GameBuffer& buffer, int entry, int palette, common::Bitmap& working) {
         DrawImage4Entry(buffer, UnitEntryPlace(entry, palette), working);
     };
-    page.importEntry = [](const common::Bitmap& picture, GameBuffer& buffer, int entry, int palette,
-                          common::StpRule stp) {
+    page.importEntry = [](const common::Bitmap& picture, common::BufferTransaction& buffer,
+                          int entry, int palette, common::StpRule stp) {
         ImportImage4Entry(picture, buffer, UnitEntryPlace(entry, palette), stp);
     };
     page.entryGeometry = [](int entry, int palette) {

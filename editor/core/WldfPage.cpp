@@ -107,8 +107,8 @@ PageDescription WldfPageDescription() {
     page.drawEntry = [](const GameBuffer& buffer, int entry, int palette, common::Bitmap& working) {
         DrawImage4Entry(buffer, WldfEntryPlace(entry, palette), working);
     };
-    page.importEntry = [](const common::Bitmap& picture, GameBuffer& buffer, int entry, int palette,
-                          common::StpRule stp) {
+    page.importEntry = [](const common::Bitmap& picture, common::BufferTransaction& buffer,
+                          int entry, int palette, common::StpRule stp) {
         ImportImage4Entry(picture, buffer, WldfEntryPlace(entry, palette), stp);
     };
     page.entryGeometry = [](int entry, int palette) {

@@ -87,6 +87,10 @@ PageView::PageView(const PageDescription& description, const PageActions& action
     image_->setObjectName(QString::fromLatin1(names.image));
 
     imageMenu_ = PopupMenu(image_, actions.loadBmp, actions.saveBmp);
+    if (actions.editExternal) {
+        imageMenu_->addSeparator();
+        imageMenu_->addAction(actions.editExternal);
+    }
     connect(image_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (page_ && page_->ImageMenuActive()) {
             imageMenu_->exec(image_->mapToGlobal(at));

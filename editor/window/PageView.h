@@ -26,6 +26,7 @@ struct PageActions {
     QAction* saveAsBin = nullptr;
     QAction* loadBmp = nullptr;
     QAction* saveBmp = nullptr;
+    QAction* editExternal = nullptr;  // one action for every page
     QAction* loadPal = nullptr;
     QAction* savePal = nullptr;
     std::vector<QAction*> commands;

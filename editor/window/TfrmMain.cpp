@@ -2,18 +2,26 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <exception>
 
+#include "common/EditCaptions.h"
+#include "common/MyIO.h"
 #include "common/Paths.h"
 #include "common/qt/WindowFont.h"
+#include "editor/core/ExternalCommand.h"
 #include "editor/core/FontPage.h"
 #include "editor/window/Appearance.h"
 #include "editor/window/EditorZoomWindow.h"
@@ -36,6 +44,10 @@ QString Q(const std::string& text) {
 bool IsPageIndex(int index) {
     return index >= 0 && index < kPageCount;
 }
+
+// Messages of the external editor link, after the program's or the file's name.
+constexpr char kCannotStart[] = " を起動できません。";
+constexpr char kNoProgram[] = " を開くプログラムがありません。";
 
 // The object names of the FONT page's transfer actions, in menu order.
 constexpr const char* kFontCommandNames[] = {"actFONT_SaveBinWFile", "actFONT_SaveBinBFile",
@@ -124,6 +136,8 @@ void TfrmMain::CreateActions() {
     }
     actExitApp_ = make("終了(&X)", QStringLiteral("actExitApp"));
     actShowAbout_ = make("バージョン情報(&V)", QStringLiteral("actShowAbout"));
+    actSaveAllBmpFiles_ = make("全画像 書き出し...", QStringLiteral("actSaveAllBmpFiles"));
+    actLoadAllBmpFiles_ = make("全画像 読み込み...", QStringLiteral("actLoadAllBmpFiles"));
     meiChangeAspect_ = make("縦横比を調整して表示(&A)", QStringLiteral("meiChangeAspect"));
     meiChangeAspect_->setCheckable(true);
     meiFONT_ExchangeItem_ =
@@ -131,6 +145,20 @@ void TfrmMain::CreateActions() {
     meiFONT_ExchangeItem_->setCheckable(true);
     meiKeepStp_ = make("STPビットを保持する", QStringLiteral("meiKeepStp"));
     meiKeepStp_->setCheckable(true);
+    actUndo_ = make("", QStringLiteral("actUndo"));
+    actUndo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actRedo_ = make("", QStringLiteral("actRedo"));
+    actRedo_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    actSaveActivePage_ = make("上書き保存(&S)", QStringLiteral("actSaveActivePage"));
+    actSaveActivePage_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    actEditExternal_ = make("画像 外部エディタで編集", QStringLiteral("actEditExternal"));
+    actEditExternal_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addAction(actEditExternal_);
+    meiExternalEditor_ = make("外部エディタ...", QStringLiteral("meiExternalEditor"));
+    for (PageActions& a : actions_) {
+        a.editExternal = actEditExternal_;
+    }
     actShowZoom_ = make("拡大表示", QStringLiteral("actShowZoom"));
     actShowZoom_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     actShowOverview_ = make("一覧", QStringLiteral("actShowOverview"));
@@ -175,13 +203,20 @@ void TfrmMain::CreateActions() {
     for (std::size_t i = 0; i < font.commands.size() && i < std::size(transfers); ++i) {
         bind(font.commands[i], transfers[i]);
     }
+    bind(actUndo_, &TfrmMain::actUndoExecute);
+    bind(actRedo_, &TfrmMain::actRedoExecute);
+    bind(actSaveActivePage_, &TfrmMain::actSaveActivePageExecute);
     bind(actExitApp_, &TfrmMain::actExitAppExecute);
     bind(actShowAbout_, &TfrmMain::actShowAboutExecute);
+    bind(actSaveAllBmpFiles_, &TfrmMain::actSaveAllBmpFilesExecute);
+    bind(actLoadAllBmpFiles_, &TfrmMain::actLoadAllBmpFilesExecute);
     bind(actShowZoom_, &TfrmMain::actShowZoomExecute);
     bind(actShowOverview_, &TfrmMain::actShowOverviewExecute);
     connect(meiChangeAspect_, &QAction::triggered, this, &TfrmMain::meiChangeAspectClick);
     connect(meiFONT_ExchangeItem_, &QAction::triggered, this, &TfrmMain::meiFONT_ExchangeItemClick);
     connect(meiKeepStp_, &QAction::triggered, this, &TfrmMain::meiKeepStpClick);
+    bind(actEditExternal_, &TfrmMain::actEditExternalExecute);
+    bind(meiExternalEditor_, &TfrmMain::meiExternalEditorClick);
     connect(meiBackup_, &QAction::triggered, this, &TfrmMain::meiBackupClick);
 }
 
@@ -190,6 +225,14 @@ void TfrmMain::CreateMenus() {
     bar->setObjectName(QStringLiteral("MainMenuMain"));
     fileMenu_ = bar->addMenu(QStringLiteral("ファイル(&F)"));
     fileMenu_->setObjectName(QStringLiteral("mnuFile"));
+    editMenu_ = bar->addMenu(QStringLiteral("編集(&E)"));
+    editMenu_->setObjectName(QStringLiteral("mnuEdit"));
+    editMenu_->addAction(actUndo_);
+    editMenu_->addAction(actRedo_);
+    editMenu_->addSeparator();
+    editMenu_->addAction(actSaveActivePage_);
+    editMenu_->addAction(actEditExternal_);
+    RefreshEditMenu();
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
     view->setObjectName(QStringLiteral("mnuView"));
     view->addAction(actShowZoom_);
@@ -198,6 +241,7 @@ void TfrmMain::CreateMenus() {
     options->addAction(meiChangeAspect_);
     options->addAction(meiFONT_ExchangeItem_);
     options->addAction(meiKeepStp_);
+    options->addAction(meiExternalEditor_);
     options->addAction(meiBackup_);
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(actShowAbout_);
@@ -334,6 +378,9 @@ void TfrmMain::FillFileMenu(int kind) {
     fileMenu_->addAction(a.saveBin);
     fileMenu_->addAction(a.saveAsBin);
     fileMenu_->addSeparator();
+    fileMenu_->addAction(actSaveAllBmpFiles_);
+    fileMenu_->addAction(actLoadAllBmpFiles_);
+    fileMenu_->addSeparator();
     if (!a.commands.empty()) {
         for (QAction* command : a.commands) {
             fileMenu_->addAction(command);
@@ -344,6 +391,9 @@ void TfrmMain::FillFileMenu(int kind) {
 }
 
 void TfrmMain::RefreshFromCore() {
+    if (externalWatch_ && !ExternalLinkHolds()) {
+        EndExternalLink();
+    }
     for (int kind = 0; kind < kPageCount; ++kind) {
         const Page& page = editor_.GetPage(kind);
         const auto index = static_cast<std::size_t>(kind);
@@ -362,6 +412,9 @@ void TfrmMain::RefreshFromCore() {
     }
     // A page that opened a file becomes the active page, and its File menu follows.
     const int active = editor_.ActivePage();
+    const bool batchReady = IsPageIndex(active) && editor_.GetPage(active).ImageMenuActive();
+    actSaveAllBmpFiles_->setEnabled(batchReady);
+    actLoadAllBmpFiles_->setEnabled(batchReady);
     if (IsPageIndex(active) && active != pgcMain_->currentIndex()) {
         pgcMain_->setCurrentIndex(active);
     }
@@ -370,6 +423,17 @@ void TfrmMain::RefreshFromCore() {
     if (IsPageIndex(focus)) {
         views_[static_cast<std::size_t>(focus)]->FocusEntryList();
     }
+    RefreshEditMenu();
+}
+
+void TfrmMain::RefreshEditMenu() {
+    const Page* page = editor_.ActivePageOrNull();
+    const common::EditHistory* history = page ? &page->History() : nullptr;
+    actUndo_->setText(Q(history ? common::UndoCaption(*history) : "元に戻す(&U)"));
+    actRedo_->setText(Q(history ? common::RedoCaption(*history) : "やり直し(&R)"));
+    actUndo_->setEnabled(page && page->CanUndo());
+    actRedo_->setEnabled(page && page->CanRedo());
+    actSaveActivePage_->setEnabled(page && page->SaveEnabled());
 }
 
 void TfrmMain::FollowActivePage() {
@@ -392,6 +456,18 @@ void TfrmMain::pgcMainChange(int index) {
             FillFileMenu(index);
         }
     });
+}
+
+void TfrmMain::actUndoExecute() {
+    Guarded([this] { editor_.Undo(); });
+}
+
+void TfrmMain::actRedoExecute() {
+    Guarded([this] { editor_.Redo(); });
+}
+
+void TfrmMain::actSaveActivePageExecute() {
+    Guarded([this] { editor_.SaveActivePage(); });
 }
 
 void TfrmMain::actExitAppExecute() {
@@ -444,6 +520,103 @@ void TfrmMain::meiBackupClick(bool checked) {
 
 void TfrmMain::meiFONT_ExchangeItemClick(bool checked) {
     Guarded([this, checked] { editor_.SetFontExchange(checked); });
+}
+
+void TfrmMain::actSaveAllBmpFilesExecute() {
+    if (IsPageIndex(editor_.ActivePage())) {
+        OnPage(editor_.ActivePage(), &Page::SaveAllBmpFiles);
+    }
+}
+
+void TfrmMain::actLoadAllBmpFilesExecute() {
+    if (IsPageIndex(editor_.ActivePage())) {
+        OnPage(editor_.ActivePage(), &Page::LoadAllBmpFiles);
+    }
+}
+
+void TfrmMain::actEditExternalExecute() {
+    Guarded([this] {
+        const int kind = editor_.ActivePage();
+        if (!IsPageIndex(kind) || !editor_.GetPage(kind).ImageMenuActive()) {
+            return;
+        }
+        Page& page = editor_.GetPage(kind);
+        EndExternalLink();
+        if (!externalFolder_) {
+            externalFolder_ = std::make_unique<QTemporaryDir>();
+        }
+        const QString name = QString::fromLatin1(page.Description().facts.shortName) +
+                             QLatin1Char('_') + QString::number(page.SelectedEntry()) +
+                             QStringLiteral(".png");
+        const QString path = externalFolder_->filePath(name);
+        if (!externalFolder_->isValid() || !page.WritePicture(path.toStdString())) {
+            return;
+        }
+        QFile written(path);
+        written.open(QIODevice::ReadOnly);
+        externalTarget_ = {kind, page.SelectedEntry(), page.Palettes().selected, page.FileLabel()};
+        externalWatch_ = std::make_unique<common::SettledFileWatcher>(path, written.readAll());
+        connect(externalWatch_.get(), &common::SettledFileWatcher::settled, this,
+                &TfrmMain::ExternalVersionSaved);
+        const ExternalCommand command =
+            MakeExternalCommand(editor_.Options().externalEditor, path.toStdString());
+        bool started = false;
+        if (command.program.empty()) {
+            started = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        } else {
+            QStringList arguments;
+            for (const std::string& argument : command.arguments) {
+                arguments << Q(argument);
+            }
+            started = QProcess::startDetached(Q(command.program), arguments);
+        }
+        if (!started) {
+            EndExternalLink();
+            common::ShowMessageBox(ui_,
+                                   command.program.empty() ? name.toStdString() + kNoProgram
+                                                           : command.program + kCannotStart,
+                                   common::kError);
+        }
+    });
+}
+
+bool TfrmMain::ExternalLinkHolds() const {
+    const ExternalTarget& target = externalTarget_;
+    if (!IsPageIndex(target.kind) || editor_.ActivePage() != target.kind) {
+        return false;
+    }
+    const Page& page = editor_.GetPage(target.kind);
+    return page.State() != PageState::kNoFile && page.SelectedEntry() == target.entry &&
+           page.Palettes().selected == target.palette && page.FileLabel() == target.gameFile;
+}
+
+void TfrmMain::EndExternalLink() {
+    externalWatch_.reset();
+    externalTarget_ = {};
+}
+
+void TfrmMain::ExternalVersionSaved() {
+    Guarded([this] {
+        if (!externalWatch_ || !ExternalLinkHolds()) {
+            EndExternalLink();
+            return;
+        }
+        editor_.GetPage(externalTarget_.kind).ImportPicture(externalWatch_->Path().toStdString());
+    });
+}
+
+void TfrmMain::meiExternalEditorClick() {
+    Guarded([this] {
+        bool accepted = false;
+        const QString commandLine = QInputDialog::getText(
+            this, QStringLiteral("外部エディタ"),
+            QStringLiteral("外部エディタのコマンドライン（%f がファイル名、空欄なら PNG "
+                           "の既定のプログラム）:"),
+            QLineEdit::Normal, Q(editor_.Options().externalEditor), &accepted);
+        if (accepted) {
+            editor_.SetExternalEditor(commandLine.trimmed().toStdString());
+        }
+    });
 }
 
 void TfrmMain::meiKeepStpClick(bool checked) {

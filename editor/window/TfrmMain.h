@@ -3,10 +3,12 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QRect>
+#include <QTemporaryDir>
 #include <array>
 #include <memory>
 
 #include "common/UserInteraction.h"
+#include "common/qt/SettledFileWatcher.h"
 #include "editor/core/Editor.h"
 #include "editor/window/EditorPaths.h"
 #include "editor/window/PageView.h"
@@ -35,6 +37,7 @@ public:
 
     Editor& Core() { return editor_; }
     QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* EditMenu() const { return editMenu_; }
     QTabWidget* PageControl() const { return pgcMain_; }
     PageView* View(int kind) const { return views_.at(static_cast<std::size_t>(kind)); }
     TfrmAbout* About() const { return about_; }
@@ -48,7 +51,16 @@ public slots:
     void actShowAboutExecute();
     void meiChangeAspectClick(bool checked);
     void meiFONT_ExchangeItemClick(bool checked);
+    // The batch actions serve whichever page is active.
+    void actSaveAllBmpFilesExecute();
+    void actLoadAllBmpFilesExecute();
     void meiKeepStpClick(bool checked);
+    // The Edit menu, on the active page.
+    void actUndoExecute();
+    void actRedoExecute();
+    void actSaveActivePageExecute();
+    void actEditExternalExecute();
+    void meiExternalEditorClick();
     // The View menu's windows, and the overview's choice: each on the active page.
     void actShowZoomExecute();
     void actShowOverviewExecute();
@@ -112,6 +124,11 @@ private:
     WindowPlacement CurrentPlacement() const;
     void FillFileMenu(int kind);
     void RefreshFromCore();
+    void RefreshEditMenu();
+    // The link to the paint program: the entry it edits, and each saved version coming back.
+    bool ExternalLinkHolds() const;
+    void EndExternalLink();
+    void ExternalVersionSaved();
     // The zoom window and the overview show the active page, when they are open.
     void FollowActivePage();
 
@@ -121,11 +138,19 @@ private:
     std::array<PageView*, kPageCount> views_{};
     QTabWidget* pgcMain_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* actUndo_ = nullptr;
+    QAction* actRedo_ = nullptr;
+    QAction* actSaveActivePage_ = nullptr;
     QAction* actExitApp_ = nullptr;
     QAction* actShowAbout_ = nullptr;
+    QAction* actSaveAllBmpFiles_ = nullptr;
+    QAction* actLoadAllBmpFiles_ = nullptr;
     QAction* meiChangeAspect_ = nullptr;
     QAction* meiFONT_ExchangeItem_ = nullptr;
     QAction* meiKeepStp_ = nullptr;
+    QAction* actEditExternal_ = nullptr;
+    QAction* meiExternalEditor_ = nullptr;
     QAction* actShowZoom_ = nullptr;
     QAction* actShowOverview_ = nullptr;
     QAction* meiBackup_ = nullptr;
@@ -137,6 +162,19 @@ private:
     WindowPlacement placement_;
     QRect normalFrame_;
     bool settingsWritten_ = false;
+
+    // The entry a paint program edits, under the palette choice it was started with, in the file
+    // the page held then.
+    struct ExternalTarget {
+        int kind = -1;
+        int entry = -1;
+        int palette = -1;
+        std::string gameFile;
+    };
+    ExternalTarget externalTarget_;
+    // The private folder of the files handed to the paint program, removed at exit.
+    std::unique_ptr<QTemporaryDir> externalFolder_;
+    std::unique_ptr<common::SettledFileWatcher> externalWatch_;
 };
 
 }  // namespace editor

@@ -4,6 +4,7 @@
 
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
+#include "common/ImageFile.h"
 #include "tests/support/TempDir.h"
 
 namespace cli_test {
@@ -32,10 +33,10 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 common::Bitmap LoadBitmap(const std::string& path) {
-    common::Bitmap bitmap;
-    const common::BmpResult result = common::LoadBmpFile(path, bitmap);
+    common::Picture picture;
+    const common::ImageResult result = common::LoadImageFile(path, picture);
     EXPECT_TRUE(result.ok()) << path << ": " << result.cause;
-    return bitmap;
+    return std::move(picture.bitmap);
 }
 
 void WriteTestBmp(const std::string& path, int width, int height, int seed) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "common/GameBmp.h"
 #include "tests/cli/CliFixture.h"
@@ -125,10 +127,46 @@ TEST_F(QuindleCli, ExportWritesTheSheetUnderThePalette) {
     EXPECT_TRUE(std::equal(actualColors, actualColors + 16, expectedColors));
 }
 
+TEST_F(QuindleCli, ExportAllWritesEveryBlocksSheetAsTheSingleExportDoes) {
+    const std::string folder = File("sheets");
+    const Outcome run = Quindle({"export-all", evtChr, folder, "--palette", "7"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out), std::vector<std::string>{"3 sheets written to " + folder});
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"0.bmp", "1.bmp", "2.bmp"}));
+    for (const char* block : {"0", "2"}) {
+        const std::string single = File(std::string("single") + block + ".bmp");
+        ASSERT_EQ(Quindle({"export", evtChr, block, single, "--palette", "7"}).status, 0);
+        EXPECT_EQ(ReadBytes(folder + "/" + block + ".bmp"), ReadBytes(single)) << block;
+    }
+}
+
+TEST_F(QuindleCli, ExportAllThatCannotWriteOneSheetWritesNone) {
+    const std::string folder = File("sheets");
+    std::filesystem::create_directories(folder + "/1.bmp");  // a folder in the way
+    testing_support::WriteBytes(folder + "/0.bmp", {1, 2, 3});
+    const Outcome run = Quindle({"export-all", evtChr, folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("1.bmp への書込に失敗しました。"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(folder + "/0.bmp"), (std::vector<std::uint8_t>{1, 2, 3}));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2) << "a temporary or another sheet was left behind";
+}
+
 TEST_F(QuindleCli, ImportOfAnExportLeavesTheFileAsItWas) {
     const auto before = ReadBytes(evtChr);
-    for (const auto& [block, palette] : {std::pair{"0", "0"}, std::pair{"2", "15"}}) {
-        const std::string sheet = File("sheet.bmp");
+    for (const auto& [block, palette, name] :
+         {std::tuple{"0", "0", "sheet.bmp"}, std::tuple{"2", "15", "sheet.bmp"},
+          std::tuple{"1", "4", "sheet.png"}}) {
+        SCOPED_TRACE(name);
+        const std::string sheet = File(name);
         ASSERT_EQ(Quindle({"export", evtChr, block, sheet, "--palette", palette}).status, 0);
         const Outcome inPlace = Quindle({"import", evtChr, block, sheet, "--palette", palette});
         ASSERT_EQ(inPlace.status, 0) << inPlace.err;

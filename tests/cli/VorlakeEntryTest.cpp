@@ -9,6 +9,7 @@
 #include <set>
 
 #include "common/GameBmp.h"
+#include "common/PngFile.h"
 #include "editor/core/Editor.h"
 #include "editor/core/EvtfPage.h"
 #include "editor/core/GlyphCodec.h"
@@ -140,29 +141,54 @@ TEST_F(VorlakeEntry, ExportWritesWhatThePageShows) {
     }
 }
 
+// The picture with its colours written out, as a paint program saves it in true colour.
+void WriteTrueColourCopy(const std::string& from, const std::string& to) {
+    const common::Bitmap indexed = LoadBitmap(from);
+    common::Bitmap copy(common::PixelFormat::k24Bit, indexed.Width(), indexed.Height());
+    for (int y = 0; y < indexed.Height(); ++y) {
+        for (int x = 0; x < indexed.Width(); ++x) {
+            copy.SetPixelValue(x, y, indexed.PixelColor(x, y));
+        }
+    }
+    WriteBytes(to, common::EncodePng(copy));
+}
+
 TEST_F(VorlakeEntry, ImportOfAnExportLeavesTheGameFileAsItWas) {
-    for (const EntryCase& c : kEntryCases) {
-        SCOPED_TRACE(std::string(PageName(c.page)) + " " + std::to_string(c.entry));
-        const std::string game = VorlakeSample(PageName(c.page));
-        const auto before = ReadBytes(game);
-        const std::string picture = File("entry.bmp");
-        const auto option = PaletteOption(c);
-        std::vector<std::string> exportArgs = {"export", PageName(c.page), game,
-                                               std::to_string(c.entry), picture};
-        exportArgs.insert(exportArgs.end(), option.begin(), option.end());
-        ASSERT_EQ(Vorlake(exportArgs).status, 0);
+    struct Picture {
+        std::string name;
+        bool trueColourCopy;  // the export saved again without its colour table
+    };
+    const Picture pictures[] = {{"entry.bmp", false}, {"entry.PNG", false}, {"entry.png", true}};
+    for (const auto& [name, trueColourCopy] : pictures) {
+        for (const EntryCase& c : kEntryCases) {
+            SCOPED_TRACE(name + (trueColourCopy ? " (true colour) " : " ") + PageName(c.page) +
+                         " " + std::to_string(c.entry));
+            const std::string game = VorlakeSample(PageName(c.page));
+            const auto before = ReadBytes(game);
+            const std::string picture = File(name);
+            const auto option = PaletteOption(c);
+            std::vector<std::string> exportArgs = {"export", PageName(c.page), game,
+                                                   std::to_string(c.entry), picture};
+            exportArgs.insert(exportArgs.end(), option.begin(), option.end());
+            ASSERT_EQ(Vorlake(exportArgs).status, 0);
+            // The name chooses the format, in any case.
+            EXPECT_EQ(ReadBytes(picture)[0], name.ends_with(".bmp") ? 'B' : 0x89);
+            if (trueColourCopy) {
+                WriteTrueColourCopy(picture, picture);
+            }
 
-        std::vector<std::string> importArgs = {"import", PageName(c.page), game,
-                                               std::to_string(c.entry), picture};
-        importArgs.insert(importArgs.end(), option.begin(), option.end());
-        const Outcome inPlace = Vorlake(importArgs);
-        ASSERT_EQ(inPlace.status, 0) << inPlace.err;
-        EXPECT_TRUE(inPlace.err.empty());
-        EXPECT_EQ(ReadBytes(game), before);
+            std::vector<std::string> importArgs = {"import", PageName(c.page), game,
+                                                   std::to_string(c.entry), picture};
+            importArgs.insert(importArgs.end(), option.begin(), option.end());
+            const Outcome inPlace = Vorlake(importArgs);
+            ASSERT_EQ(inPlace.status, 0) << inPlace.err;
+            EXPECT_TRUE(inPlace.err.empty());
+            EXPECT_EQ(ReadBytes(game), before);
 
-        importArgs.insert(importArgs.end(), {"--output", File("copy.bin")});
-        ASSERT_EQ(Vorlake(importArgs).status, 0);
-        EXPECT_EQ(ReadBytes(File("copy.bin")), before);
+            importArgs.insert(importArgs.end(), {"--output", File("copy.bin")});
+            ASSERT_EQ(Vorlake(importArgs).status, 0);
+            EXPECT_EQ(ReadBytes(File("copy.bin")), before);
+        }
     }
 }
 
@@ -277,6 +303,17 @@ TEST_F(VorlakeEntry, RefusalsAnswerOneWithTheWindowsMessageAndChangeNothing) {
     WriteTestBmp(good, 24, 40);
     const std::string notABitmap = File("text.bmp");
     WriteBytes(notABitmap, {'h', 'e', 'l', 'l', 'o'});
+    const std::string notAPng = File("text.png");
+    WriteBytes(notAPng, {'h', 'e', 'l', 'l', 'o'});
+    const std::string colours17 = File("colours17.png");
+    common::Bitmap rainbow(common::PixelFormat::k24Bit, 24, 40);
+    for (int x = 0; x < 24; ++x) {
+        rainbow.SetPixelValue(x, 0, static_cast<std::uint32_t>(x % 17) << 19);
+    }
+    WriteBytes(colours17, common::EncodePng(rainbow));
+    const std::string cutPng = File("cut.png");
+    const auto whole = common::EncodePng(rainbow);
+    WriteBytes(cutPng, std::vector<std::uint8_t>(whole.begin(), whole.end() - 30));
     const std::string notAPalette = File("fake.pal");
     WriteBytes(notAPalette, std::vector<std::uint8_t>(88, 'x'));
     const std::string trueColor = testing_support::DataFile("24bit.bmp");
@@ -297,7 +334,11 @@ TEST_F(VorlakeEntry, RefusalsAnswerOneWithTheWindowsMessageAndChangeNothing) {
         {{"import", "unit", unit, "0", small}, "small.bmp はビットマップサイズが異なります。"},
         {{"import", "unit", unit, "0", trueColor}, "24bit.bmp は16色ビットマップではありません。"},
         {{"import", "unit", unit, "0", File("none.bmp")}, "none.bmp にアクセスできません。"},
-        {{"import", "unit", unit, "0", notABitmap}, "text.bmp"},
+        {{"import", "unit", unit, "0", notABitmap}, "text.bmp は対応していない画像形式です。"},
+        {{"import", "unit", unit, "0", notAPng}, "text.png は対応していない画像形式です。"},
+        {{"import", "unit", unit, "0", colours17}, "colours17.png は16色を超えています。(17色)"},
+        {{"import", "unit", unit, "0", cutPng},
+         "cut.png を読み込めません。ファイルが途中で切れています。"},
         {{"palette-import", "unit", unit, "0", good}, "good.bmp のファイルサイズが不正です。"},
         {{"palette-import", "unit", unit, "0", notAPalette},
          "fake.pal はパレットファイルではありません。"},

@@ -72,6 +72,44 @@ TEST_F(VorlakeFolder, ImportAllOfExportAllLeavesEveryPageAsItWas) {
     }
 }
 
+TEST_F(VorlakeFolder, ExportAllAsPngThenImportAllLeavesThePageAsItWas) {
+    for (const std::string page : {"unit", "evtface"}) {
+        SCOPED_TRACE(page);
+        const std::string game = VorlakeSample(page);
+        const auto before = ReadBytes(game);
+        const std::string folder = File(page + "-png");
+        const Outcome exported = Vorlake({"export-all", page, game, folder, "--png"});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const std::string first = folder + (page == "unit" ? "/00.png" : "/00-01.png");
+        const auto bytes = ReadBytes(first);
+        ASSERT_GE(bytes.size(), 8u);
+        EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_EQ(entry.path().extension(), ".png") << entry.path();
+        }
+
+        const Outcome imported = Vorlake({"import-all", page, game, folder});
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        EXPECT_EQ(ReadBytes(game), before);
+    }
+}
+
+TEST_F(VorlakeFolder, ALabelWithBothABmpAndAPngRefusesTheFolder) {
+    const std::string game = VorlakeSample("wldface");
+    const auto before = ReadBytes(game);
+    const std::string folder = File("faces");
+    ASSERT_EQ(Vorlake({"export-all", "wldface", game, folder}).status, 0);
+    ASSERT_EQ(Vorlake({"export", "wldface", game, "62", folder + "/3E.png"}).status, 0);
+
+    const Outcome run = Vorlake({"import-all", "wldface", game, folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("3E.bmp と 3E.png の両方があるため、読み込めません。"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(game), before);
+}
+
 TEST_F(VorlakeFolder, ImportAllTakesThePresentFilesOnly) {
     const std::string game = VorlakeSample("evtface");
     const auto before = ReadBytes(game);
@@ -121,6 +159,20 @@ TEST_F(VorlakeFolder, ImportAllIsAllOrNothing) {
 
     EXPECT_EQ(ReadBytes(game), before);
     EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST_F(VorlakeFolder, ExportAllThatCannotWriteOneFileWritesNone) {
+    const std::string game = VorlakeSample("wldface");
+    const std::string folder = File("faces");
+    std::filesystem::create_directories(folder + "/9F.bmp");  // the last face's name is taken
+    testing_support::WriteBytes(folder + "/00.bmp", {1, 2, 3});
+
+    const Outcome run = Vorlake({"export-all", "wldface", game, folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("9F.bmp への書込に失敗しました。"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(folder + "/00.bmp"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(FileCount(folder), 1) << "a temporary or another face was left behind";
 }
 
 TEST_F(VorlakeFolder, AFolderWithoutEntryFilesIsRefused) {

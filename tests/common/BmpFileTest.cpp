@@ -7,15 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "common/ImageFile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using common::Bitmap;
-using common::BmpStatus;
 using common::PixelFormat;
 using common::RgbQuad;
 using common::RowOrder;
+
+// A fixture read as the programs read pictures: by content.
+common::ImageResult LoadFixture(const char* name, Bitmap& bitmap) {
+    common::Picture picture;
+    const common::ImageResult result =
+        common::LoadImageFile(testing_support::DataFile(name), picture);
+    if (result.ok()) {
+        bitmap = std::move(picture.bitmap);
+    }
+    return result;
+}
 
 // The pictures tests/data/make_bmp_fixtures.py draws; y = 0 is the top row.
 std::uint32_t Index4(int x, int y) {
@@ -118,8 +129,7 @@ TEST(BmpFileTest, FixturesFromOtherWritersShowThePicturesTheyWereMadeFrom) {
     for (const Fixture& fixture : kFixtures) {
         SCOPED_TRACE(fixture.name);
         Bitmap bitmap;
-        const common::BmpResult result =
-            common::LoadBmpFile(testing_support::DataFile(fixture.name), bitmap);
+        const common::ImageResult result = LoadFixture(fixture.name, bitmap);
         ASSERT_TRUE(result.ok()) << result.cause;
         EXPECT_TRUE(result.cause.empty());
         ASSERT_EQ(bitmap.Format(), fixture.format);
@@ -139,8 +149,7 @@ TEST(BmpFileTest, FixturesFromOtherWritersShowThePicturesTheyWereMadeFrom) {
 
 TEST(BmpFileTest, TablesAndRowOrderFollowTheFile) {
     Bitmap bitmap;
-    ASSERT_TRUE(
-        common::LoadBmpFile(testing_support::DataFile("short_palette_4bit.bmp"), bitmap).ok());
+    ASSERT_TRUE(LoadFixture("short_palette_4bit.bmp", bitmap).ok());
     ASSERT_EQ(bitmap.ColorTableSize(), 16);
     RgbQuad entry;
     bitmap.GetColorTable(4, 1, &entry);
@@ -148,14 +157,14 @@ TEST(BmpFileTest, TablesAndRowOrderFollowTheFile) {
     bitmap.GetColorTable(5, 1, &entry);
     EXPECT_EQ(entry, RgbQuad{});
 
-    ASSERT_TRUE(common::LoadBmpFile(testing_support::DataFile("pil_8bit.bmp"), bitmap).ok());
+    ASSERT_TRUE(LoadFixture("pil_8bit.bmp", bitmap).ok());
     ASSERT_EQ(bitmap.ColorTableSize(), 256);
     bitmap.GetColorTable(20, 1, &entry);
     EXPECT_EQ(entry, RgbQuad{});
 
-    ASSERT_TRUE(common::LoadBmpFile(testing_support::DataFile("topdown_4bit.bmp"), bitmap).ok());
+    ASSERT_TRUE(LoadFixture("topdown_4bit.bmp", bitmap).ok());
     EXPECT_EQ(bitmap.Order(), RowOrder::kTopDown);
-    ASSERT_TRUE(common::LoadBmpFile(testing_support::DataFile("im_4bit.bmp"), bitmap).ok());
+    ASSERT_TRUE(LoadFixture("im_4bit.bmp", bitmap).ok());
     EXPECT_EQ(bitmap.Order(), RowOrder::kBottomUp);
 }
 
@@ -218,7 +227,7 @@ TEST(BmpFileTest, EncodedBitmapsDecodeToTheSamePixelsAndTable) {
                     }
                 }
                 Bitmap decoded;
-                const common::BmpResult result =
+                const common::ImageResult result =
                     common::DecodeBmp(common::EncodeBmp(bitmap), decoded);
                 ASSERT_TRUE(result.ok()) << result.cause;
                 ASSERT_EQ(decoded.Format(), format);
@@ -235,29 +244,6 @@ TEST(BmpFileTest, EncodedBitmapsDecodeToTheSamePixelsAndTable) {
             }
         }
     }
-}
-
-TEST(BmpFileTest, LoadReportsFilesThatCannotBeOpened) {
-    testing_support::TempDir dir;
-    Bitmap bitmap(PixelFormat::k8Bit, 2, 2);
-    common::BmpResult result = common::LoadBmpFile(dir.File("missing.bmp"), bitmap);
-    EXPECT_EQ(result.status, BmpStatus::kCannotOpen);
-    EXPECT_FALSE(result.cause.empty());
-    result = common::LoadBmpFile(dir.File(""), bitmap);  // a folder
-    EXPECT_EQ(result.status, BmpStatus::kCannotOpen);
-    EXPECT_EQ(bitmap.Width(), 2);
-
-    testing_support::WriteBytes(dir.File("not a bitmap.bmp"), {'h', 'e', 'l', 'l', 'o'});
-    result = common::LoadBmpFile(dir.File("not a bitmap.bmp"), bitmap);
-    EXPECT_EQ(result.status, BmpStatus::kMalformed);
-    EXPECT_EQ(bitmap.Format(), PixelFormat::k8Bit);
-
-    // A name outside ASCII reaches the file system as UTF-8.
-    const std::string name = dir.File("\xE7\x94\xBB\xE5\x83\x8F.bmp");
-    testing_support::WriteBytes(name, common::EncodeBmp(Bitmap(PixelFormat::k4Bit, 3, 1)));
-    result = common::LoadBmpFile(name, bitmap);
-    EXPECT_TRUE(result.ok()) << result.cause;
-    EXPECT_EQ(bitmap.Format(), PixelFormat::k4Bit);
 }
 
 }  // namespace

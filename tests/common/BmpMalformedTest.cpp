@@ -10,7 +10,7 @@
 namespace {
 
 using common::Bitmap;
-using common::BmpStatus;
+using common::ImageStatus;
 using common::PixelFormat;
 using common::RgbQuad;
 
@@ -114,7 +114,7 @@ Bytes Append(Bytes a, const Bytes& b) {
 }
 
 // Decodes from an exact copy, so a read past the end of the file is caught by the sanitizers.
-common::BmpResult DecodeExact(const Bytes& file, Bitmap& out) {
+common::ImageResult DecodeExact(const Bytes& file, Bitmap& out) {
     return common::DecodeBmp(testing_support::ExactCopy(file).Bytes(), out);
 }
 
@@ -127,69 +127,66 @@ struct Case {
 TEST(BmpMalformedTest, DamagedFilesAreRefusedWithAReasonAndLeaveTheBitmapAlone) {
     const Bytes valid = ValidFile();
     const Case cases[] = {
-        {"empty", {}, "truncated"},
-        {"one byte", {'B'}, "truncated"},
-        {"file header only", Cut(valid, 14), "truncated"},
-        {"info header cut", Cut(valid, 40), "truncated"},
-        {"core header cut", Cut(With(valid, kHeaderSizeField, 12), 20), "truncated"},
-        {"bad magic", With(valid, 0, 0x4E42), "signature"},
-        {"header size 20", With(valid, kHeaderSizeField, 20), "unsupported header size 20"},
-        {"header size 0", With(valid, kHeaderSizeField, 0), "unsupported header size 0"},
-        {"header size huge", With(valid, kHeaderSizeField, 0xFFFFFFF0), "unsupported header size"},
-        {"width 0", With(valid, kWidthField, 0), "width 0"},
-        {"negative width", With(valid, kWidthField, static_cast<std::uint32_t>(-7)), "width -7"},
-        {"width 100000", With(valid, kWidthField, 100000), "width 100000"},
-        {"height 0", With(valid, kHeightField, 0), "height 0"},
-        {"height INT_MIN", With(valid, kHeightField, 0x80000000u), "height -2147483648"},
-        {"height 40000", With(valid, kHeightField, 40000), "height 40000"},
+        {"empty", {}, "途中で切れています"},
+        {"one byte", {'B'}, "途中で切れています"},
+        {"file header only", Cut(valid, 14), "途中で切れています"},
+        {"info header cut", Cut(valid, 40), "途中で切れています"},
+        {"core header cut", Cut(With(valid, kHeaderSizeField, 12), 20), "途中で切れています"},
+        {"bad magic", With(valid, 0, 0x4E42), "\"BM\""},
+        {"header size 20", With(valid, kHeaderSizeField, 20), "ヘッダーサイズです（20）"},
+        {"header size 0", With(valid, kHeaderSizeField, 0), "ヘッダーサイズです（0）"},
+        {"header size huge", With(valid, kHeaderSizeField, 0xFFFFFFF0), "ヘッダーサイズ"},
+        {"幅です（0）", With(valid, kWidthField, 0), "幅です（0）"},
+        {"negative width", With(valid, kWidthField, static_cast<std::uint32_t>(-7)),
+         "幅です（-7）"},
+        {"幅です（100000）", With(valid, kWidthField, 100000), "幅です（100000）"},
+        {"高さです（0）", With(valid, kHeightField, 0), "高さです（0）"},
+        {"height INT_MIN", With(valid, kHeightField, 0x80000000u), "高さです（-2147483648）"},
+        {"高さです（40000）", With(valid, kHeightField, 40000), "高さです（40000）"},
         {"w*h too large",
          With(With(With(valid, kWidthField, 32768), kHeightField, 32768), kBitsField - 2,
               1u | 32u << 16),
-         "too large"},
+         "大きすぎます"},
         {"pixel offset past the end",
          With(valid, kOffsetField, static_cast<std::uint32_t>(valid.size() + 1)),
-         "past the end of the file"},
-        {"pixel offset huge", With(valid, kOffsetField, 0xFFFFFFFF), "past the end of the file"},
-        {"pixel offset inside headers", With(valid, kOffsetField, 20), "inside the headers"},
-        {"pixel data truncated", Cut(valid, valid.size() - 1), "pixel data runs past"},
-        {"bpp 7", With(valid, kBitsField - 2, 1u | 7u << 16), "bit depth 7"},
-        {"bpp 0", With(valid, kBitsField - 2, 1u | 0u << 16), "bit depth 0"},
-        {"planes 2", With(valid, kPlanesField, 2u | 4u << 16), "planes"},
-        {"colours used 17", With(valid, kColorsUsedField, 17), "colour table has 17"},
-        {"colours used huge", With(valid, kColorsUsedField, 0xFFFFFFFF), "colour table has"},
-        {"JPEG compression", With(valid, kCompressionField, 4), "unsupported compression 4"},
-        {"RLE8 on 4 bits", With(valid, kCompressionField, 1), "unsupported compression 1"},
-        {"bit fields on 4 bits", With(valid, kCompressionField, 3), "unsupported compression 3"},
-        {"OS/2 Huffman", With(OversizedOs2File(), kCompressionField, 3),
-         "unsupported compression 3"},
+         "位置がファイルの終わり"},
+        {"pixel offset huge", With(valid, kOffsetField, 0xFFFFFFFF), "位置がファイルの終わり"},
+        {"pixel offset inside headers", With(valid, kOffsetField, 20), "ヘッダーの中"},
+        {"pixel data truncated", Cut(valid, valid.size() - 1), "画素データがファイルの終わり"},
+        {"bpp 7", With(valid, kBitsField - 2, 1u | 7u << 16), "色深度です（7）"},
+        {"bpp 0", With(valid, kBitsField - 2, 1u | 0u << 16), "色深度です（0）"},
+        {"planes 2", With(valid, kPlanesField, 2u | 4u << 16), "カラープレーン"},
+        {"colours used 17", With(valid, kColorsUsedField, 17), "カラーテーブルの 17 色"},
+        {"colours used huge", With(valid, kColorsUsedField, 0xFFFFFFFF), "カラーテーブルの"},
+        {"JPEG compression", With(valid, kCompressionField, 4), "圧縮 4、"},
+        {"RLE8 on 4 bits", With(valid, kCompressionField, 1), "圧縮 1、"},
+        {"bit fields on 4 bits", With(valid, kCompressionField, 3), "圧縮 3、"},
+        {"OS/2 Huffman", With(OversizedOs2File(), kCompressionField, 3), "圧縮 3、"},
         {"RLE top-down", With(RleFile({0, 1}), kHeightField, static_cast<std::uint32_t>(-5)),
-         "top-down"},
-        {"RLE run past the padded row", RleFile({9, 0x11, 0, 1}), "past the end of a row"},
-        {"RLE runs adding up past row end", RleFile({4, 0x11, 5, 0x11, 0, 1}),
-         "past the end of a row"},
-        {"RLE absolute run past row end", RleFile({0, 9, 1, 2, 3, 4, 5, 0, 0, 1}),
-         "past the end of a row"},
+         "上から下"},
+        {"RLE run past the padded row", RleFile({9, 0x11, 0, 1}), "行の終わり"},
+        {"RLE runs adding up past row end", RleFile({4, 0x11, 5, 0x11, 0, 1}), "行の終わり"},
+        {"RLE absolute run past row end", RleFile({0, 9, 1, 2, 3, 4, 5, 0, 0, 1}), "行の終わり"},
         {"RLE8 absolute run past row end",
-         RleFile({0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 1}, PixelFormat::k8Bit),
-         "past the end of a row"},
-        {"RLE delta above the image", RleFile({0, 2, 0, 5, 0, 1}), "delta"},
-        {"RLE delta past the row", RleFile({0, 2, 9, 0, 0, 1}), "delta"},
-        {"RLE delta after runs", RleFile({5, 0x22, 0, 2, 4, 0, 0, 1}), "delta"},
+         RleFile({0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 1}, PixelFormat::k8Bit), "行の終わり"},
+        {"RLE delta above the image", RleFile({0, 2, 0, 5, 0, 1}), "RLE の移動"},
+        {"RLE delta past the row", RleFile({0, 2, 9, 0, 0, 1}), "RLE の移動"},
+        {"RLE delta after runs", RleFile({5, 0x22, 0, 2, 4, 0, 0, 1}), "RLE の移動"},
         {"RLE run past the last row", RleFile(Append(Rows(5, {0, 0}), {2, 0x11, 0, 1})),
-         "past the last row"},
-        {"RLE end of line past the last row", RleFile(Append(Rows(6, {0, 0}), {0, 1})),
-         "past the last row"},
-        {"RLE without end code", RleFile({7, 0x12, 0, 0}), "end-of-bitmap"},
-        {"RLE without any data", RleFile({}), "end-of-bitmap"},
-        {"RLE absolute run cut short", RleFile({0, 5, 0x12}), "end-of-bitmap"},
-        {"RLE delta cut short", RleFile({0, 2, 1}), "end-of-bitmap"},
+         "最後の行"},
+        {"RLE end of line past the last row", RleFile(Append(Rows(6, {0, 0}), {0, 1})), "最後の行"},
+        {"RLE without end code", RleFile({7, 0x12, 0, 0}), "終端コード"},
+        {"RLE without any data", RleFile({}), "終端コード"},
+        {"RLE absolute run cut short", RleFile({0, 5, 0x12}), "終端コード"},
+        {"RLE delta cut short", RleFile({0, 2, 1}), "終端コード"},
         {"RLE end code claiming a huge image",
-         With(With(RleFile({0, 1}), kWidthField, 8000), kHeightField, 8000), "too short"},
-        {"bit field mask not contiguous", BitfieldsFile(0x7C00, 0x0303, 0x001F), "mask 0x00000303"},
-        {"16-bit mask wider than a pixel", BitfieldsFile(0x1F0000, 0x03E0, 0x001F), "mask"},
-        {"bit field masks cut", Cut(BitfieldsFile(0x7C00, 0x03E0, 0x001F), 60), "masks"},
+         With(With(RleFile({0, 1}), kWidthField, 8000), kHeightField, 8000), "短すぎます"},
+        {"bit field mask not contiguous", BitfieldsFile(0x7C00, 0x0303, 0x001F),
+         "マスクです（0x00000303）"},
+        {"16-bit mask wider than a pixel", BitfieldsFile(0x1F0000, 0x03E0, 0x001F), "マスク"},
+        {"bit field masks cut", Cut(BitfieldsFile(0x7C00, 0x03E0, 0x001F), 60), "マスクがファイル"},
         {"bit field pixels cut", Cut(BitfieldsFile(0x7C00, 0x03E0, 0x001F), 66 + 70),
-         "pixel data runs past"},
+         "画素データがファイルの終わり"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,8 +194,8 @@ TEST(BmpMalformedTest, DamagedFilesAreRefusedWithAReasonAndLeaveTheBitmapAlone) 
         bitmap.SetPixelValue(1, 1, 42);
         const RgbQuad entry{1, 2, 3, 0};
         bitmap.SetColorTable(42, 1, &entry);
-        const common::BmpResult result = DecodeExact(c.file, bitmap);
-        EXPECT_EQ(result.status, BmpStatus::kMalformed);
+        const common::ImageResult result = DecodeExact(c.file, bitmap);
+        EXPECT_EQ(result.status, ImageStatus::kMalformed);
         EXPECT_NE(result.cause.find(c.cause), std::string::npos) << result.cause;
         EXPECT_EQ(bitmap.Format(), PixelFormat::k8Bit);
         EXPECT_EQ(bitmap.Width(), 3);
@@ -215,7 +212,7 @@ TEST(BmpMalformedTest, SloppyButReadableFilesAreAccepted) {
     Put32(shortTable, kOffsetField, 54 + 3 * 4);
     Put32(shortTable, 2, static_cast<std::uint32_t>(shortTable.size()));
     Bitmap bitmap;
-    common::BmpResult result = DecodeExact(shortTable, bitmap);
+    common::ImageResult result = DecodeExact(shortTable, bitmap);
     ASSERT_TRUE(result.ok()) << result.cause;
     EXPECT_EQ(bitmap.ColorTableSize(), 16);
     EXPECT_EQ(bitmap.PixelValue(6, 4), 10u);

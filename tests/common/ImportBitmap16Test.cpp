@@ -2,62 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "common/BmpFile.h"
-#include "common/GameBmp.h"
 #include "common/GeneralError.h"
-#include "tests/support/MessageExpectations.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/TempDir.h"
+#include "tests/common/PictureFixtures.h"
 
 namespace {
 
-using common::Bitmap;
-using common::PixelFormat;
-using testing_support::ExpectOneError;
-using testing_support::ScriptedInteraction;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
-using Palette = std::array<std::uint16_t, 16>;
-
-// Sixteen distinct colours of console precision.
-Palette DistinctPalette() {
-    Palette palette{};
-    for (int i = 0; i < 16; ++i) {
-        palette[i] = static_cast<std::uint16_t>(i | (15 - i) << 5 | (i * 2) << 10);
-    }
-    return palette;
-}
-
-// Every index appears, in a pattern that tells rows and columns apart.
-std::uint32_t PatternIndex(int x, int y) {
-    return static_cast<std::uint32_t>((x * 3 + y * 5) % 16);
-}
-
-Bitmap PatternBitmap(PixelFormat format, int width, int height) {
-    Bitmap bitmap(format, width, height);
-    if (format == PixelFormat::k4Bit) {
-        const auto palette = DistinctPalette();
-        common::PaletteToBitmap(common::kDepth4Bit, palette.data(), bitmap);
-    }
-    const std::uint32_t mask = format == PixelFormat::k1Bit ? 1 : 15;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            bitmap.SetPixelValue(x, y, PatternIndex(x, y) & mask);
-        }
-    }
-    return bitmap;
-}
-
-Palette PaletteOf(const Bitmap& bitmap) {
-    Palette palette{};
-    common::BitmapToPalette(common::kDepth4Bit, bitmap, palette.data());
-    return palette;
-}
+using namespace picture_test;
 
 // What the caller's picture holds before the import: a refusal must leave it so.
 Bitmap EarlierPicture() {
@@ -73,30 +26,7 @@ Bitmap EarlierPicture() {
     return earlier;
 }
 
-std::vector<std::uint8_t> Snapshot(const Bitmap& bitmap) {
-    std::vector<std::uint8_t> bytes;
-    for (int row = 0; row < bitmap.Height(); ++row) {
-        bytes.insert(bytes.end(), bitmap.ScanLine(row), bitmap.ScanLine(row) + bitmap.Stride());
-    }
-    const auto palette = PaletteOf(bitmap);
-    for (auto color : palette) {
-        bytes.push_back(static_cast<std::uint8_t>(color));
-        bytes.push_back(static_cast<std::uint8_t>(color >> 8));
-    }
-    return bytes;
-}
-
-class ImportBitmap16Test : public testing::Test {
-protected:
-    std::string Write(const std::string& name, const Bitmap& bitmap) {
-        const auto path = dir_.File(name);
-        WriteBytes(path, common::EncodeBmp(bitmap));
-        return path;
-    }
-
-    TempDir dir_;
-    ScriptedInteraction ui_;
-};
+class ImportBitmap16Test : public ImportTest {};
 
 TEST_F(ImportBitmap16Test, GivesTheFileAsDecodedWithItsOwnSizeAndColours) {
     struct Case {
@@ -108,7 +38,7 @@ TEST_F(ImportBitmap16Test, GivesTheFileAsDecodedWithItsOwnSizeAndColours) {
         const auto path = Write("face.bmp", PatternBitmap(PixelFormat::k4Bit, c.width, c.height));
         Bitmap picture = EarlierPicture();
 
-        ASSERT_EQ(common::ImportBitmap16(ui_, path, 32, 48, picture), 0);
+        ASSERT_EQ(common::ImportBitmap16(ui_, path, 32, 48, DistinctPalette(), picture), 0);
         EXPECT_TRUE(ui_.Messages().empty());
         EXPECT_EQ(picture.Format(), PixelFormat::k4Bit);
         EXPECT_EQ(picture.Width(), c.width);
@@ -130,8 +60,8 @@ TEST_F(ImportBitmap16Test, RefusesBitmapsThatAreNot16Colours) {
         const auto path = Write("other.bmp", PatternBitmap(format, 32, 48));
         auto picture = EarlierPicture();
         const auto before = Snapshot(picture);
-        EXPECT_EQ(common::ImportBitmap16(ui_, path, 32, 48, picture), -2);
-        ExpectOneError(ui_, "other.bmp は16色ビットマップではありません。");
+        EXPECT_EQ(common::ImportBitmap16(ui_, path, 32, 48, DistinctPalette(), picture), -2);
+        ExpectOneError("other.bmp は16色ビットマップではありません。");
         EXPECT_EQ(Snapshot(picture), before);
     }
 }
@@ -146,8 +76,8 @@ TEST_F(ImportBitmap16Test, RefusesBitmapsNarrowerOrLowerThanTheTarget) {
         const auto path = Write("small.bmp", PatternBitmap(PixelFormat::k4Bit, c.width, c.height));
         auto picture = EarlierPicture();
         const auto before = Snapshot(picture);
-        EXPECT_EQ(common::ImportBitmap16(ui_, path, 32, 48, picture), -3);
-        ExpectOneError(ui_, "small.bmp はビットマップサイズが異なります。");
+        EXPECT_EQ(common::ImportBitmap16(ui_, path, 32, 48, DistinctPalette(), picture), -3);
+        ExpectOneError("small.bmp はビットマップサイズが異なります。");
         EXPECT_EQ(Snapshot(picture), before);
     }
 }
@@ -155,23 +85,23 @@ TEST_F(ImportBitmap16Test, RefusesBitmapsNarrowerOrLowerThanTheTarget) {
 TEST_F(ImportBitmap16Test, TheFormatIsCheckedBeforeTheSize) {
     const auto path = Write("tiny.bmp", PatternBitmap(PixelFormat::k8Bit, 2, 2));
     auto picture = EarlierPicture();
-    EXPECT_EQ(common::ImportBitmap16(ui_, path, 32, 48, picture), -2);
+    EXPECT_EQ(common::ImportBitmap16(ui_, path, 32, 48, DistinctPalette(), picture), -2);
 }
 
 TEST_F(ImportBitmap16Test, AMissingFileIsNamedWithoutItsFolder) {
     auto picture = EarlierPicture();
     const auto before = Snapshot(picture);
-    EXPECT_EQ(common::ImportBitmap16(ui_, dir_.File("missing.bmp"), 32, 48, picture), -1);
-    ExpectOneError(ui_, "missing.bmp にアクセスできません。");
+    EXPECT_EQ(
+        common::ImportBitmap16(ui_, dir_.File("missing.bmp"), 32, 48, DistinctPalette(), picture),
+        -1);
+    ExpectOneError("missing.bmp にアクセスできません。");
     EXPECT_EQ(Snapshot(picture), before);
 }
 
 TEST_F(ImportBitmap16Test, ADamagedFileEndsTheActionWithTheTargetUnchanged) {
     const auto whole = common::EncodeBmp(PatternBitmap(PixelFormat::k4Bit, 32, 48));
     const std::vector<std::vector<std::uint8_t>> damaged = {
-        {},
         {'B', 'M'},
-        {'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'},
         std::vector<std::uint8_t>(whole.begin(), whole.begin() + 60),
     };
     for (std::size_t i = 0; i < damaged.size(); ++i) {
@@ -181,10 +111,12 @@ TEST_F(ImportBitmap16Test, ADamagedFileEndsTheActionWithTheTargetUnchanged) {
         auto picture = EarlierPicture();
         const auto before = Snapshot(picture);
         try {
-            common::ImportBitmap16(ui_, path, 32, 48, picture);
+            common::ImportBitmap16(ui_, path, 32, 48, DistinctPalette(), picture);
             ADD_FAILURE() << "no error";
         } catch (const common::GeneralError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind("damaged.bmp", 0), 0u) << error.what();
+            // The general report names the file and says why, in Japanese.
+            EXPECT_EQ(std::string(error.what()).rfind("damaged.bmp を読み込めません。", 0), 0u)
+                << error.what();
         }
         EXPECT_TRUE(ui_.Messages().empty());
         EXPECT_EQ(Snapshot(picture), before);

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
-#include "common/BmpFile.h"
+#include "common/ImageFile.h"
 #include "common/IniFile.h"
 #include "common/MyIO.h"
 #include "common/MyIOBmp.h"
@@ -288,17 +288,23 @@ TEST(WindowsJapaneseNames, FilesAreWrittenAndReadUnderTheirOwnNames) {
     EXPECT_EQ(read, bytes);
     EXPECT_EQ(common::FileSizeByName(utf8Folder + "/ユニット.BIN"), 40);
 
+    // Both picture formats: the PNG one goes through libpng, built for Windows on its own.
     common::Bitmap bitmap(common::PixelFormat::k4Bit, 4, 4);
     bitmap.SetPixelValue(1, 2, 7);
-    EXPECT_EQ(common::SaveBitmapFile(ui, utf8Folder + "/顔 01.bmp", bitmap, false), 0);
-    EXPECT_TRUE(fs::is_regular_file(folder / L"顔 01.bmp"));
-    common::Bitmap loaded;
-    EXPECT_TRUE(common::LoadBmpFile(utf8Folder + "/顔 01.bmp", loaded).ok());
-    EXPECT_EQ(loaded.PixelValue(1, 2), 7u);
+    for (const std::wstring name : {L"顔 01.bmp", L"顔 02.png"}) {
+        const std::string utf8Path = utf8Folder + "/" + common::FromFsPath(name);
+        SCOPED_TRACE(utf8Path);
+        EXPECT_EQ(common::SaveBitmapFile(ui, utf8Path, bitmap, false), 0);
+        EXPECT_TRUE(fs::is_regular_file(folder / name));
+        common::Picture loaded;
+        EXPECT_TRUE(common::LoadImageFile(utf8Path, loaded).ok());
+        EXPECT_EQ(loaded.bitmap.PixelValue(1, 2), 7u);
+    }
 
     EXPECT_EQ(common::PatchFileRange(utf8Folder + "/ユニット.BIN", bytes.data(), 0, 4), 0);
     EXPECT_TRUE(ui.Messages().empty());
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"ユニット.BIN", "顔 01.bmp"}));
+    EXPECT_EQ(FilesIn(folder),
+              (std::vector<std::string>{"ユニット.BIN", "顔 01.bmp", "顔 02.png"}));
 }
 
 // A folder name in the system's ANSI code page and its UTF-8 form, for the code pages the

@@ -25,6 +25,7 @@
 
 #include "common/BmpFile.h"
 #include "common/FileRead.h"
+#include "common/ImageFile.h"
 #include "common/IniFile.h"
 #include "common/MyIO.h"
 #include "common/OverwriteGuard.h"
@@ -175,8 +176,8 @@ TEST(SafeSave, ReadersNeitherWaitOnAFifoNorOpenADevice) {
         EXPECT_EQ(common::LoadFileExact(ui, path, destination.data(), 16), -2);
         EXPECT_EQ(common::ReadFileExact(ui, path, destination.data(), 16), -1);
         EXPECT_EQ(destination, Bytes(16, 0xAA));
-        common::Bitmap bitmap;
-        EXPECT_EQ(common::LoadBmpFile(path, bitmap).status, common::BmpStatus::kCannotOpen);
+        common::Picture picture;
+        EXPECT_EQ(common::LoadImageFile(path, picture).status, common::ImageStatus::kCannotOpen);
         common::IniFile ini;
         EXPECT_EQ(ini.Load(path), common::ReadStatus::kCannotRead);
         Bytes bytes;

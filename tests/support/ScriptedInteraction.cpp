@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedInteraction.h"
 
+#include <utility>
+
 namespace testing_support {
 
 namespace {
@@ -17,6 +19,22 @@ int DefaultAnswer(int kind) {
 }
 
 }  // namespace
+
+// Records each step in the progress it belongs to; the list may grow while it is shown.
+class ScriptedInteraction::ScriptedProgress : public common::ProgressReport {
+public:
+    ScriptedProgress(std::vector<Progress>& shown, std::size_t index, std::optional<int> cancelAt)
+        : shown_(shown), index_(index), cancelAt_(cancelAt) {}
+    bool Advance(int done) override {
+        shown_[index_].done = done;
+        return !cancelAt_ || done < *cancelAt_;
+    }
+
+private:
+    std::vector<Progress>& shown_;
+    std::size_t index_;
+    std::optional<int> cancelAt_;
+};
 
 int ScriptedInteraction::ShowMessageBox(const std::string& text, int kind) {
     messages_.push_back({text, kind});
@@ -56,6 +74,24 @@ std::optional<common::FileChoice> ScriptedInteraction::ChooseFileToSave(
     auto choice = saves_.front();
     saves_.pop_front();
     return choice;
+}
+
+std::optional<std::string> ScriptedInteraction::ChooseFolder(
+    const common::FolderDialogRequest& request) {
+    folderRequests_.push_back(request);
+    if (folders_.empty()) {
+        return std::nullopt;
+    }
+    auto folder = folders_.front();
+    folders_.pop_front();
+    return folder;
+}
+
+std::unique_ptr<common::ProgressReport> ScriptedInteraction::StartProgress(
+    const std::string& caption, int total) {
+    progress_.push_back({caption, total, 0});
+    return std::make_unique<ScriptedProgress>(progress_, progress_.size() - 1,
+                                              std::exchange(cancelAfter_, std::nullopt));
 }
 
 }  // namespace testing_support

@@ -24,12 +24,27 @@ public:
     void QueueAnswer(int button) { answers_.push_back(button); }
     void QueueOpenChoice(std::optional<common::FileChoice> choice) { opens_.push_back(choice); }
     void QueueSaveChoice(std::optional<common::FileChoice> choice) { saves_.push_back(choice); }
+    void QueueFolderChoice(std::optional<std::string> folder) { folders_.push_back(folder); }
+    // The next progress shown is cancelled by the user once `steps` steps are done.
+    void CancelProgressAfter(int steps) { cancelAfter_ = steps; }
 
     const std::vector<Message>& Messages() const { return messages_; }
     const std::vector<common::FileDialogRequest>& OpenRequests() const { return openRequests_; }
     const std::vector<common::FileDialogRequest>& SaveRequests() const { return saveRequests_; }
+    const std::vector<common::FolderDialogRequest>& FolderRequests() const {
+        return folderRequests_;
+    }
+    // Each progress shown: its caption, total and the last step reported.
+    struct Progress {
+        std::string caption;
+        int total = 0;
+        int done = 0;
+    };
+    const std::vector<Progress>& ProgressShown() const { return progress_; }
     void ClearMessages() { messages_.clear(); }
-    bool AllAnswersUsed() const { return answers_.empty() && opens_.empty() && saves_.empty(); }
+    bool AllAnswersUsed() const {
+        return answers_.empty() && opens_.empty() && saves_.empty() && folders_.empty();
+    }
 
     int ShowMessageBox(const std::string& text, int kind) override;
     void ShowPlainMessage(const std::string& text) override;
@@ -38,14 +53,23 @@ public:
         const common::FileDialogRequest& request) override;
     std::optional<common::FileChoice> ChooseFileToSave(
         const common::FileDialogRequest& request) override;
+    std::optional<std::string> ChooseFolder(const common::FolderDialogRequest& request) override;
+    std::unique_ptr<common::ProgressReport> StartProgress(const std::string& caption,
+                                                          int total) override;
 
 private:
+    class ScriptedProgress;
+
     std::deque<int> answers_;
     std::deque<std::optional<common::FileChoice>> opens_;
     std::deque<std::optional<common::FileChoice>> saves_;
+    std::deque<std::optional<std::string>> folders_;
+    std::optional<int> cancelAfter_;
     std::vector<Message> messages_;
     std::vector<common::FileDialogRequest> openRequests_;
     std::vector<common::FileDialogRequest> saveRequests_;
+    std::vector<common::FolderDialogRequest> folderRequests_;
+    std::vector<Progress> progress_;
 };
 
 }  // namespace testing_support

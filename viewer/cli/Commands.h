@@ -8,6 +8,7 @@ namespace viewer {
 // common::UsageError for a command line it cannot run.
 int RunList(const common::CommandArgs& args, common::ToolContext& context);
 int RunExport(const common::CommandArgs& args, common::ToolContext& context);
+int RunExportAll(const common::CommandArgs& args, common::ToolContext& context);
 int RunImport(const common::CommandArgs& args, common::ToolContext& context);
 int RunRender(const common::CommandArgs& args, common::ToolContext& context);
 int RunSample(const common::CommandArgs& args, common::ToolContext& context);

@@ -1,10 +1,15 @@
 // The block list and the sheets: these need no BATTLE.BIN, whose tables only shape the clip.
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
+
+#include "common/Paths.h"
 
 #include "viewer/cli/Commands.h"
 #include "viewer/cli/ViewerArgs.h"
 #include "viewer/cli/ViewerSession.h"
+#include "viewer/core/SheetBatch.h"
 
 namespace viewer {
 
@@ -60,6 +65,31 @@ int RunImport(const common::CommandArgs& args, common::ToolContext& context) {
     }
     session.ChoosePalette(palette);
     return Status(session.ImportSheet(args.positional[2]) && session.Save(args.Value("--output")));
+}
+
+int RunExportAll(const common::CommandArgs& args, common::ToolContext& context) {
+    const int palette = ParsePalette(args);
+    const std::string& dir = args.positional[1];
+    ViewerSession session(context.err);
+    if (!OpenSheets(session, args.positional[0])) {
+        return common::kExitRefused;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(common::ToFsPath(dir), error);
+    if (error) {
+        context.err << "quindle-cli: the folder " << dir << " cannot be created\n";
+        return common::kExitRefused;
+    }
+    common::UnwatchedProgress progress;
+    const common::BatchOutcome outcome = ExportSheets(session.Ui(), session.Core().Buffer(),
+                                                      session.BlockCount(), palette, dir, progress);
+    if (outcome.end != common::BatchOutcome::End::kDone) {
+        context.err << "quindle-cli: nothing written to " << dir << '\n';
+        return common::kExitRefused;
+    }
+    context.out << outcome.files << (outcome.files == 1 ? " sheet" : " sheets") << " written to "
+                << dir << '\n';
+    return common::kExitDone;
 }
 
 }  // namespace viewer

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "common/BufferTransaction.h"
+#include "common/EditCaptions.h"
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
 #include "common/ImportBitmap16.h"
@@ -11,6 +13,7 @@
 #include "common/MyIO.h"
 #include "common/Paths.h"
 #include "viewer/core/EvtChrFile.h"
+#include "viewer/core/SheetBatch.h"
 
 namespace viewer {
 
@@ -22,6 +25,14 @@ const char kBattleName[] = "BATTLE.BIN";
 const char kChrName[] = "EVTCHR.BIN";
 const char kSheetPrefix[] = "256x200 ";
 const char kBitmapFilter[] = "ビットマップ (*.bmp)|*.bmp";
+const char kSaveAllTitle[] = "全シート 書き出し";
+const char kSavingAll[] = "全シートを書き出しています...";
+// Sheets are also exchanged as PNG, offered after the bitmap.
+const char kPngFilter[] = "16色 PNG (*.png)|*.png";
+
+std::string PictureFilter(const std::string& prefix) {
+    return prefix + kBitmapFilter + "|" + prefix + kPngFilter;
+}
 
 constexpr std::uint32_t kFrameColor = 0x00FFFFFF;
 
@@ -58,20 +69,22 @@ std::vector<std::string> BlockNumbers(int count) {
 
 QuindleCore::QuindleCore(common::UserInteraction& ui)
     : ui_(ui),
-      buffer_(static_cast<std::size_t>(kBufferSize), 0),
+      buffer_(static_cast<std::size_t>(kBufferSize), editMemory_),
       sheetBitmap_(common::PixelFormat::k4Bit, kSheetWidth, kSheetHeight),
       viewBitmap_(common::PixelFormat::k32Bit, kSheetWidth, kSheetHeight),
       clipBitmap_(common::PixelFormat::k32Bit, kClipSize, kClipSize) {}
 
 std::span<const std::uint8_t> QuindleCore::LoadedFile() const {
-    return std::span<const std::uint8_t>(buffer_).first(
-        static_cast<std::size_t>(std::clamp<std::int32_t>(status_.ChrFileSize, 0, kBufferSize)));
+    return std::span<const std::uint8_t>(buffer_.Bytes())
+        .first(static_cast<std::size_t>(
+            std::clamp<std::int32_t>(status_.ChrFileSize, 0, kBufferSize)));
 }
 
 void QuindleCore::SetFileButtons(bool enabled) {
     controls_.btnSaveBinEnabled = enabled;
     controls_.btnLoadBmpEnabled = enabled;
     controls_.btnSaveBmpEnabled = enabled;
+    controls_.btnSaveAllBmpEnabled = enabled;
 }
 
 std::optional<std::string> QuindleCore::RunDialog(common::FileDialogRequest request,
@@ -96,7 +109,7 @@ std::optional<std::string> QuindleCore::OpenBinDialog(const std::string& fileNam
 
 std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix) {
     common::FileDialogRequest request;
-    request.filter = prefix + kBitmapFilter;
+    request.filter = PictureFilter(prefix);
     request.defaultExtension = "bmp";
     request.previewPicture = true;
     return RunDialog(request, DialogKind::kOpenBmp);
@@ -104,7 +117,7 @@ std::optional<std::string> QuindleCore::OpenBmpDialog(const std::string& prefix)
 
 std::optional<std::string> QuindleCore::SaveBmpDialog() {
     common::FileDialogRequest request;
-    request.filter = kBitmapFilter;
+    request.filter = PictureFilter("");
     request.defaultExtension = "bmp";
     request.previewPicture = true;
     return RunDialog(request, DialogKind::kSaveBmp);
@@ -145,11 +158,13 @@ void QuindleCore::Button2Click() {
         ui_.ShowPlainMessage(kCannotProcess);
         return;
     }
-    if (common::LoadFileExact(ui_, *path, buffer_.data(), size) < 0) {
+    const bool read = buffer_.Open([&](std::span<std::uint8_t> bytes) {
+        return common::LoadFileExact(ui_, *path, bytes.data(), size) >= 0;
+    });
+    if (!read) {
         // No file is open any more; changes were saved or declined at the question.
         status_.ChrFileLoaded = false;
         status_.ChrFilePath.clear();
-        changed_ = false;
         SetFileButtons(false);
         return;
     }
@@ -157,7 +172,6 @@ void QuindleCore::Button2Click() {
     status_.ChrFileSize = size;
     status_.ChrFileLoaded = true;
     status_.ChrFilePath = *path;
-    changed_ = false;
     UpdateBlockList();
 }
 
@@ -212,7 +226,7 @@ void QuindleCore::UpdateShapeList() {
     if (!blocks.HasSelection() || blocks.ItemIndex >= kMaxBlocks) {
         return;
     }
-    const auto block = std::span<const std::uint8_t>(buffer_)
+    const auto block = std::span<const std::uint8_t>(buffer_.Bytes())
                            .subspan(static_cast<std::size_t>(BlockBase(blocks.ItemIndex)))
                            .first<kBlockSize>();
     const int count = CountShapes(block);
@@ -232,7 +246,7 @@ void QuindleCore::ShowBlock() {
         !controls_.cboPal_Num.HasSelection() || palette >= kPaletteCount) {
         return;
     }
-    const std::uint8_t* base = buffer_.data() + BlockBase(block);
+    const std::uint8_t* base = buffer_.Bytes().data() + BlockBase(block);
     common::Image4ToBitmap(base + kSheetOffset, sheetBitmap_, kSheetStride);
     std::array<std::uint16_t, kPaletteColors> colors{};
     common::ReadConsolePalette(base + kPaletteOffset + kPaletteBytes * palette, kPaletteColors,
@@ -255,7 +269,7 @@ void QuindleCore::ShowShape() {
     }
     if (start) {
         TShpRecord shape;
-        DecodeShape(tables_, buffer_.data() + *start, shape);
+        DecodeShape(tables_, buffer_.Bytes().data() + *start, shape);
         ComposeShape(viewBitmap_, shape, clipBitmap_, kClipOriginX, kClipOriginY);
         // The frames go on after the composition, so they never show in the clip.
         for (int i = 0; i < shape.Count; ++i) {
@@ -281,24 +295,31 @@ void QuindleCore::btnLoadBmpClick() {
     if (!path) {
         return;
     }
+    // Every palette of the block draws the same sheet, so each pixel keeps its index. The sheet's
+    // rows lie side by side, so the sheet is one range.
+    const auto base = static_cast<std::size_t>(BlockBase(block));
+    const std::size_t paletteOffset =
+        base + kPaletteOffset + static_cast<std::size_t>(kPaletteBytes * palette);
+    common::ConsolePalette current{};
+    common::ReadConsolePalette(buffer_.Bytes().data() + paletteOffset, kPaletteColors,
+                               current.data());
     common::Bitmap picture;
-    if (common::ImportBitmap16(ui_, *path, kSheetWidth, kSheetHeight, picture) < 0) {
+    if (common::ImportBitmap16(ui_, *path, kSheetWidth, kSheetHeight, current, picture) < 0) {
         return;
     }
-    // Every palette of the block draws the same sheet, so each pixel keeps its index.
-    std::uint8_t* base = buffer_.data() + BlockBase(block);
-    std::uint8_t* paletteBytes = base + kPaletteOffset + kPaletteBytes * palette;
-    common::ConsolePalette current{};
-    common::ReadConsolePalette(paletteBytes, kPaletteColors, current.data());
     const auto imported =
         common::ImportIndexedPicture(picture, kSheetWidth, kSheetHeight, current, stpRule_);
     if (!imported) {
         throw common::GeneralError(
             "internal error: a picture the import refused reached the sheet");
     }
-    common::BitmapToImage4(imported->pixels, base + kSheetOffset, kSheetStride);
-    common::WriteConsolePalette(imported->palette.data(), kPaletteColors, paletteBytes);
-    changed_ = true;
+    common::BufferTransaction transaction(buffer_);
+    const auto sheet = transaction.Touch(base + kSheetOffset, kSheetStride * kSheetHeight);
+    common::BitmapToImage4(imported->pixels, sheet.data(), kSheetStride);
+    common::WriteConsolePalette(imported->palette.data(), kPaletteColors,
+                                transaction.Touch(paletteOffset, kPaletteBytes).data());
+    transaction.Commit(common::StepName(common::kImageImportStep, std::to_string(block)),
+                       {block, palette});
     cboBlock_NumChange(block);
 }
 
@@ -314,6 +335,28 @@ void QuindleCore::btnSaveBmpClick() {
     common::SaveBitmapFile(ui_, *path, sheetBitmap_, false);
 }
 
+void QuindleCore::btnSaveAllBmpClick() {
+    const int palette = controls_.cboPal_Num.ItemIndex;
+    if (!controls_.btnSaveAllBmpEnabled || !controls_.cboPal_Num.HasSelection() ||
+        palette >= kPaletteCount) {
+        return;
+    }
+    const auto folder =
+        ui_.ChooseFolder({kSaveAllTitle, common::DirectoryPart(status_.ChrFilePath)});
+    if (!folder) {
+        return;
+    }
+    const int blocks = LoadedBlockCount();
+    const auto progress = ui_.StartProgress(kSavingAll, blocks);
+    const common::BatchOutcome outcome =
+        ExportSheets(ui_, LoadedFile(), blocks, palette, *folder, *progress);
+    if (outcome.end == common::BatchOutcome::End::kDone) {
+        ui_.ShowMessageBox(
+            std::to_string(outcome.files) + " 枚のシートを " + *folder + " に書き出しました。",
+            common::kInformation);
+    }
+}
+
 void QuindleCore::btnSaveBinClick() {
     if (!controls_.btnSaveBinEnabled || status_.ChrFilePath.empty()) {
         return;
@@ -326,7 +369,7 @@ bool QuindleCore::CloseQuery() {
 }
 
 bool QuindleCore::SaveChanges(int saveMode) {
-    if (!changed_) {
+    if (!Changed()) {
         return true;
     }
     // The answer No keeps the changes marked: a cancelled open dialog leaves them in the buffer.
@@ -339,13 +382,37 @@ int QuindleCore::SaveChrFile(int saveMode) {
     common::OverwriteChecks checks;
     checks.known = diskStamp_;
     checks.backups = Backups();
-    const int result = common::SaveFileWithPrompt(ui_, saveMode, status_.ChrFilePath,
-                                                  buffer_.data(), status_.ChrFileSize, checks);
+    const int result = common::SaveFileWithPrompt(
+        ui_, saveMode, status_.ChrFilePath, buffer_.Bytes().data(), status_.ChrFileSize, checks);
     if (result == 0) {
+        buffer_.MarkSaved();
         diskStamp_ = common::StampOfFile(status_.ChrFilePath);
-        changed_ = false;
     }
     return result;
+}
+
+void QuindleCore::Undo() {
+    if (CanUndo()) {
+        ShowChange(buffer_.Undo());
+    }
+}
+
+void QuindleCore::Redo() {
+    if (CanRedo()) {
+        ShowChange(buffer_.Redo());
+    }
+}
+
+void QuindleCore::ShowChange(std::optional<common::EditPlace> place) {
+    if (!place || place->palette < 0 || place->palette >= kPaletteCount) {
+        return;
+    }
+    controls_.cboPal_Num.ItemIndex = place->palette;
+    if (place->entry == controls_.cboBlock_Num.ItemIndex) {
+        ShowBlock();
+    } else {
+        cboBlock_NumChange(place->entry);
+    }
 }
 
 }  // namespace viewer

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/EditMemory.h"
 #include "common/IndexedImport.h"
 #include "common/OverwriteGuard.h"
+#include "common/UndoableBuffer.h"
 #include "common/UserInteraction.h"
 #include "viewer/core/AppliStatus.h"
+#include "viewer/core/EvtChrFile.h"
 #include "viewer/core/GameShp.h"
 #include "viewer/core/ViewerControls.h"
 
@@ -34,7 +37,10 @@ public:
     const TAppliStatus& Status() const { return status_; }
     const ViewerControls& Controls() const { return controls_; }
     const BattleTables& Tables() const { return tables_; }
-    std::span<const std::uint8_t> Buffer() const { return buffer_; }
+    std::span<const std::uint8_t> Buffer() const { return buffer_.Bytes(); }
+    const common::EditHistory& History() const { return buffer_.History(); }
+    // The file read differs from the bytes held: changes not saved, or not undone.
+    bool Changed() const { return status_.ChrFileLoaded && !buffer_.AtSavedPoint(); }
     const common::Bitmap& SheetBitmap() const { return sheetBitmap_; }
     const common::Bitmap& ViewBitmap() const { return viewBitmap_; }
     const common::Bitmap& ClipBitmap() const { return clipBitmap_; }
@@ -52,14 +58,20 @@ public:
     void cboShp_NumChange(int itemIndex);
     void btnLoadBmpClick();
     void btnSaveBmpClick();
+    // "全シート 書き出し...": every block's sheet under the selected palette, one file each.
+    void btnSaveAllBmpClick();
     void btnSaveBinClick();
     // Offers to save the changed sheets and palettes before the window closes: the file name +
     // " への変更を保存しますか？", Yes/No/Cancel. False keeps the window open.
     bool CloseQuery();
-    // A sheet or a palette changed since the file was opened or saved.
-    bool Changed() const { return changed_; }
     // Palettes written from pictures keep each slot's bit 15 (STP), or have it cleared.
     void SetStpRule(common::StpRule rule) { stpRule_ = rule; }
+    // Ctrl+Z and Ctrl+Y: the last change of the buffer undone or redone, then its block shown
+    // under the palette it was made with.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return status_.ChrFileLoaded && History().CanUndo(); }
+    bool CanRedo() const { return status_.ChrFileLoaded && History().CanRedo(); }
     // Tables that come from elsewhere than the BATTLE.BIN dialog, taken as if that file had been
     // read: the command-line tool works on sheets without one, whose shapes then draw nothing.
     void UseBattleTables(const BattleTables& tables);
@@ -88,17 +100,20 @@ private:
     void SetFileButtons(bool enabled);
     // The loaded file's bytes: the records of the shapes may point anywhere inside it, never past.
     std::span<const std::uint8_t> LoadedFile() const;
+    int LoadedBlockCount() const { return static_cast<int>(LoadedFile().size() / kBlockSize); }
     // True when there is nothing to save or the question was answered Yes (and the file
     // written) or No.
     bool SaveChanges(int saveMode);
     // SaveFileWithPrompt on the open file; a written file has no changes left.
     int SaveChrFile(int saveMode);
+    void ShowChange(std::optional<common::EditPlace> place);
 
     common::UserInteraction& ui_;
     TAppliStatus status_;
     ViewerControls controls_;
     BattleTables tables_;
-    std::vector<std::uint8_t> buffer_;
+    common::EditMemory editMemory_;
+    common::UndoableBuffer buffer_;
     // EVTCHR.BIN as last read or written, to notice another program's write.
     std::optional<common::os::FileStamp> diskStamp_;
     bool backup_ = true;
@@ -106,7 +121,6 @@ private:
     common::Bitmap sheetBitmap_;
     common::Bitmap viewBitmap_;
     common::Bitmap clipBitmap_;
-    bool changed_ = false;
     common::StpRule stpRule_ = common::StpRule::kKeep;
     std::array<std::string, static_cast<std::size_t>(DialogKind::kCount)> lastFolders_;
     std::vector<TShpRect> shownFrames_;

@@ -31,6 +31,7 @@ struct ViewerControls {
     bool btnSaveBinEnabled = false;
     bool btnLoadBmpEnabled = false;
     bool btnSaveBmpEnabled = false;
+    bool btnSaveAllBmpEnabled = false;
     // The image controls keep their own copy of the bitmap they were last given; none at start.
     std::optional<common::Bitmap> imgEVTCHR;
     std::optional<common::Bitmap> imgClip;

@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <exception>
 
+#include "common/EditCaptions.h"
 #include "common/qt/BitmapToQImage.h"
 #include "common/qt/WindowFont.h"
 #include "common/qt/ZoomWindow.h"
@@ -110,8 +112,29 @@ void TfrmMain::CreateControls() {
     Button1 = MakeButton(this, "Button1", QStringLiteral("BATTLE.BIN 開く..."), {8, 8, 145, 25});
     Button2 = MakeButton(this, "Button2", QStringLiteral("EVTCHR.BIN 開く..."), {8, 40, 145, 25});
     cboBlock_Num = MakeList(this, "cboBlock_Num", {8, 72, 145, 20});
+    btnSaveAllBmp = MakeButton(this, "btnSaveAllBmp", QStringLiteral("全シート 書き出し..."),
+                               {8, 232, 145, 25});
     btnSaveBin =
         MakeButton(this, "btnSaveBin", QStringLiteral("EVTCHR.BIN 上書き保存"), {8, 264, 145, 25});
+
+    btnEdit = new QToolButton(this);
+    btnEdit->setObjectName(QStringLiteral("btnEdit"));
+    btnEdit->setText(QStringLiteral("編集"));
+    btnEdit->setGeometry(8, 232, 145, 25);
+    btnEdit->setPopupMode(QToolButton::InstantPopup);
+    auto* editMenu = new QMenu(QStringLiteral("編集"), btnEdit);
+    editMenu->setObjectName(QStringLiteral("mnuEdit"));
+    actUndo = editMenu->addAction(QString());
+    actUndo->setObjectName(QStringLiteral("actUndo"));
+    actUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actRedo = editMenu->addAction(QString());
+    actRedo->setObjectName(QStringLiteral("actRedo"));
+    actRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    btnEdit->setMenu(editMenu);
+    // On the window too, so that the keys work while the menu is closed.
+    addAction(actUndo);
+    addAction(actRedo);
 
     GroupBox1 = new QGroupBox(QStringLiteral(" 画像 "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -147,10 +170,14 @@ void TfrmMain::CreateControls() {
             [this] { Dispatch([this] { core_.Button2Click(); }); });
     connect(btnSaveBin, &QPushButton::clicked, this,
             [this] { Dispatch([this] { core_.btnSaveBinClick(); }); });
+    connect(btnSaveAllBmp, &QPushButton::clicked, this,
+            [this] { Dispatch([this] { core_.btnSaveAllBmpClick(); }); });
     connect(btnLoadBmp, &QPushButton::clicked, this,
             [this] { Dispatch([this] { core_.btnLoadBmpClick(); }); });
     connect(btnSaveBmp, &QPushButton::clicked, this,
             [this] { Dispatch([this] { core_.btnSaveBmpClick(); }); });
+    connect(actUndo, &QAction::triggered, this, [this] { Dispatch([this] { core_.Undo(); }); });
+    connect(actRedo, &QAction::triggered, this, [this] { Dispatch([this] { core_.Redo(); }); });
     // activated: only the user's choices, not the lists' refills.
     connect(cboBlock_Num, &QComboBox::activated, this,
             [this](int index) { Dispatch([this, index] { core_.cboBlock_NumChange(index); }); });
@@ -199,8 +226,13 @@ void TfrmMain::MirrorControls() {
     btnSaveBin->setEnabled(controls.btnSaveBinEnabled);
     btnLoadBmp->setEnabled(controls.btnLoadBmpEnabled);
     btnSaveBmp->setEnabled(controls.btnSaveBmpEnabled);
+    btnSaveAllBmp->setEnabled(controls.btnSaveAllBmpEnabled);
     MirrorImage(imgEVTCHR, controls.imgEVTCHR);
     MirrorImage(imgClip, controls.imgClip);
+    actUndo->setText(QString::fromStdString(common::UndoCaption(core_.History())));
+    actRedo->setText(QString::fromStdString(common::RedoCaption(core_.History())));
+    actUndo->setEnabled(core_.CanUndo());
+    actRedo->setEnabled(core_.CanRedo());
     MirrorZoom();
 }
 

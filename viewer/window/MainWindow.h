@@ -12,6 +12,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace common {
 class ZoomWindow;
@@ -28,6 +29,7 @@ public:
     explicit TfrmMain(common::UserInteraction& ui, QWidget* parent = nullptr);
 
     QuindleCore& Core() { return core_; }
+    QToolButton* EditButton() const { return btnEdit; }
     // The zoom window, once it has been opened: the sheet and the clip in two tabs.
     common::ZoomWindow* ZoomWindow() const { return zoom_; }
 
@@ -52,7 +54,13 @@ private:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QComboBox* cboBlock_Num = nullptr;
+    QPushButton* btnSaveAllBmp = nullptr;
     QPushButton* btnSaveBin = nullptr;
+    // The small Edit menu, whose items also answer Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in
+    // the window.
+    QToolButton* btnEdit = nullptr;
+    QAction* actUndo = nullptr;
+    QAction* actRedo = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLabel* imgEVTCHR = nullptr;
     QComboBox* cboPal_Num = nullptr;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -182,6 +183,31 @@ private slots:
         QCOMPARE(choice->filterIndex, 2);
     }
 
+    void saveDialogTakesTheExtensionOfTheChosenType() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        common::QtInteraction ui("Vorlake");
+        common::FileDialogRequest request;
+        request.filter = "16色 ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png";
+        request.defaultExtension = "bmp";
+        request.initialDirectory = dir.path().toStdString();
+        request.fileName = "face";
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->defaultSuffix(), QString("bmp"));
+            dialog->selectNameFilter("16色 PNG (*.png)");
+            emit dialog->filterSelected("16色 PNG (*.png)");
+            QCOMPARE(dialog->defaultSuffix(), QString("png"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const auto choice = ui.ChooseFileToSave(request);
+        QVERIFY(choice.has_value());
+        QCOMPARE(QString::fromStdString(choice->path),
+                 QDir::toNativeSeparators(dir.filePath("face.png")));
+        QCOMPARE(choice->filterIndex, 2);
+    }
+
     void openDialogWantsAnExistingFileAndShowsAPreview() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -189,6 +215,8 @@ private slots:
         QImage image(32, 48, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(picture, "BMP"));
+        const QString png = dir.filePath("face.png");
+        QVERIFY(image.save(png, "PNG"));
         common::QtInteraction ui("Vorlake");
         common::FileDialogRequest request;
         request.filter = "Bitmap|*.bmp";
@@ -205,12 +233,70 @@ private slots:
             QVERIFY(preview);
             emit dialog->currentChanged(picture);
             QVERIFY(!preview->pixmap().isNull());
+            emit dialog->currentChanged(png);
+            QVERIFY(!preview->pixmap().isNull());
             emit dialog->currentChanged(dir.filePath("notes.txt"));
             QVERIFY(preview->pixmap().isNull());
             dialog->reject();
         });
         QVERIFY(!ui.ChooseFileToOpen(request).has_value());
         QVERIFY(inspected);
+    }
+
+    void folderDialogOffersFoldersOnly() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir("faces"));
+        common::QtInteraction ui("Vorlake");
+        bool inspected = false;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            inspected = true;
+            QCOMPARE(dialog->windowTitle(), QString::fromUtf8("全画像 書き出し"));
+            QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+            QVERIFY(dialog->testOption(QFileDialog::ShowDirsOnly));
+            QCOMPARE(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
+            dialog->selectFile(dir.filePath("faces"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const auto folder = ui.ChooseFolder({"全画像 書き出し", dir.path().toStdString()});
+        QVERIFY(inspected);
+        QVERIFY(folder.has_value());
+        QCOMPARE(QString::fromStdString(*folder), QDir::toNativeSeparators(dir.filePath("faces")));
+    }
+
+    void progressShowsOnlyForLongOperationsAndItsCancelStopsThem() {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        common::QtInteraction ui("Vorlake", &window);
+        const auto dialogOf = [&window] {
+            return window.findChild<QProgressDialog*>("batchProgress");
+        };
+        {
+            const auto quick = ui.StartProgress("全画像を書き出しています...", 100);
+            for (int done = 1; done <= 100; ++done) {
+                QVERIFY(quick->Advance(done));
+            }
+            QVERIFY(dialogOf() && !dialogOf()->isVisible());
+        }
+        QVERIFY(!dialogOf());
+
+        const auto slow = ui.StartProgress("全画像を書き出しています...", 100);
+        QVERIFY(slow->Advance(1));
+        QTest::qWait(400);
+        QVERIFY(slow->Advance(2));
+        QProgressDialog* dialog = dialogOf();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->labelText(), QString::fromUtf8("全画像を書き出しています..."));
+        QCOMPARE(dialog->windowTitle(), QString("Vorlake"));
+        QCOMPARE(dialog->maximum(), 100);
+        auto* cancel = dialog->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QString::fromUtf8("キャンセル"));
+        cancel->click();
+        QVERIFY(!slow->Advance(3));
     }
 };
 

@@ -25,8 +25,8 @@ editor::Editor::PageDescriptions EditablePages() {
         page.drawEntry = [](const editor::GameBuffer&, int, int, common::Bitmap& working) {
             editor::SizeWorkingBitmap(working, 10, 14);
         };
-        page.importEntry = [](const common::Bitmap&, editor::GameBuffer& buffer, int, int,
-                              common::StpRule) { buffer[0] ^= 0xFF; };
+        page.importEntry = [](const common::Bitmap&, common::BufferTransaction& buffer, int, int,
+                              common::StpRule) { buffer.Touch(0, 1)[0] ^= 0xFF; };
     }
     return pages;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/BmpFile.h"
+#include "common/ImageFile.h"
 #include "common/UserInteraction.h"
 #include "tests/editor/core/BufferChecks.h"
 #include "tests/editor/core/EditorFixture.h"
@@ -94,7 +94,8 @@ TEST_F(EvtfFlow, ImportsChangeOnlyTheFaceAndItsPaletteAndTheBlockTailsSurvive) {
 
     Evtf().ChooseEntry(63);
     Import(editor::kEvtfPage, big);
-    EXPECT_EQ(ui.OpenRequests().back().filter, "32x48 16色 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui.OpenRequests().back().filter,
+              "32x48 16色 ビットマップ (*.bmp)|*.bmp|32x48 16色 PNG (*.png)|*.png");
     const Runs face{62720, 768};
     const Runs palette{63712, 32};
     for (const std::size_t offset : ChangedOffsets(evtf, Evtf().Buffer())) {
@@ -156,17 +157,20 @@ TEST_F(EvtfFlow, ExportThenImportChangesNoByteUnlessStpIsToBeCleared) {
     const std::string out = dir.File("face12.bmp");
     ui.QueueSaveChoice(common::FileChoice{out, 1});
     Evtf().SaveBmpFile();
-    EXPECT_EQ(ui.SaveRequests().back().filter, "16色 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui.SaveRequests().back().filter,
+              "16色 ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png");
     EXPECT_EQ(editor.Status().EVTF.BmpPath, out);
     EXPECT_EQ(Evtf().State(), PageState::kUnchanged);
-    common::Bitmap exported;
-    ASSERT_TRUE(common::LoadBmpFile(out, exported).ok());
+    common::Picture read;
+    ASSERT_TRUE(common::LoadImageFile(out, read).ok());
+    const common::Bitmap& exported = read.bitmap;
     EXPECT_EQ(exported.Format(), common::PixelFormat::k4Bit);
     EXPECT_EQ(exported.Width(), 32);
     EXPECT_EQ(exported.Height(), 48);
 
     Import(editor::kEvtfPage, out);
-    EXPECT_EQ(Evtf().State(), PageState::kChanged);
+    // No byte differs from the file: nothing to save.
+    EXPECT_EQ(Evtf().State(), PageState::kUnchanged);
     EXPECT_EQ(Evtf().Buffer(), bytes);
 
     // With "STPビットを保持する" off the old rule comes back: bit 15 cleared, nothing else.

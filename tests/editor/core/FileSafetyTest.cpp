@@ -31,11 +31,27 @@ constexpr char kChangedQuestion[] = "UNIT.BIN は他のプログラムで変更�
 constexpr char kSettingsWarning[] =
     "Vorlake.ini を読み込めませんでした。設定は既定値を使い、このファイルには書き戻しません。";
 
-using SafetyFlow = EditorFixture;
+// Changes reach the page as the user makes them: a picture imported into an entry.
+class SafetyFlow : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        picture = dir.File("face.bmp");
+        WriteTestBmp(picture, 48, 48);
+    }
+
+    void ImportInto(int entry) {
+        Unit().ChooseEntry(entry);
+        Import(editor::kUnitPage, picture);
+        ASSERT_EQ(Unit().State(), PageState::kChanged);
+    }
+
+    std::string picture;
+};
 
 TEST_F(SafetyFlow, AGameFileAnotherProgramWroteIsOverwrittenOnlyAfterTheQuestion) {
     ASSERT_TRUE(Open(editor::kUnitPage, unitPath));
-    Unit().Buffer()[10] ^= 0xFF;
+    ImportInto(70);
     const auto theirs = PatternedBytes(original.size(), 99);
     WriteBytes(unitPath, theirs);
 
@@ -63,7 +79,7 @@ TEST_F(SafetyFlow, AGameFileAnotherProgramWroteIsOverwrittenOnlyAfterTheQuestion
 
     // The page's own save is not another program's.
     ui.ClearMessages();
-    Unit().Buffer()[11] ^= 0xFF;
+    ImportInto(71);
     Unit().SaveBinFile();
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(ReadBytes(unitPath), Unit().Buffer());
@@ -84,9 +100,9 @@ TEST_F(SafetyFlow, TheFirstOverwriteOfARunKeepsTheOldVersion) {
     const std::string backup = dir.File("UNIT.BIN.bak");
     ASSERT_TRUE(editor.Options().backup);  // on by default
     ASSERT_TRUE(Open(editor::kUnitPage, unitPath));
-    Unit().Buffer()[0] ^= 0xFF;
+    ImportInto(70);
     Unit().SaveBinFile();
-    Unit().Buffer()[1] ^= 0xFF;
+    ImportInto(71);
     Unit().SaveBinFile();
     EXPECT_EQ(ReadBytes(backup), original);
     EXPECT_EQ(ReadBytes(unitPath), Unit().Buffer());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/BmpFile.h"
+#include "common/ImageFile.h"
 #include "common/UserInteraction.h"
 #include "editor/core/GlyphCodec.h"
 #include "tests/editor/core/BufferChecks.h"
@@ -81,11 +82,13 @@ TEST_F(FontFlow, ExportThenImportLeavesTheFontIdentical) {
     const std::string out = dir.File("glyph.bmp");
     ui.QueueSaveChoice(common::FileChoice{out, 1});
     Font().SaveBmpFile();
-    EXPECT_EQ(ui.SaveRequests().back().filter, "16色 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui.SaveRequests().back().filter,
+              "16色 ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png");
     EXPECT_EQ(editor.Status().FONT.BmpPath, out);
 
-    common::Bitmap exported;
-    ASSERT_TRUE(common::LoadBmpFile(out, exported).ok());
+    common::Picture read;
+    ASSERT_TRUE(common::LoadImageFile(out, read).ok());
+    const common::Bitmap& exported = read.bitmap;
     ASSERT_EQ(exported.Format(), common::PixelFormat::k4Bit);
     ASSERT_EQ(exported.Width(), 10);
     ASSERT_EQ(exported.Height(), 14);
@@ -96,9 +99,12 @@ TEST_F(FontFlow, ExportThenImportLeavesTheFontIdentical) {
     }
 
     Import(editor::kFontPage, out);
-    EXPECT_EQ(ui.OpenRequests().back().filter, "10x14 16色 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui.OpenRequests().back().filter,
+              "10x14 16色 ビットマップ (*.bmp)|*.bmp|10x14 16色 PNG (*.png)|*.png");
     EXPECT_EQ(Font().Buffer(), font);
-    EXPECT_EQ(Font().State(), PageState::kChanged);
+    // Not a byte differs from the file: nothing to save and nothing to undo.
+    EXPECT_EQ(Font().State(), PageState::kUnchanged);
+    EXPECT_FALSE(Font().CanUndo());
     EXPECT_TRUE(ui.Messages().empty());
 }
 

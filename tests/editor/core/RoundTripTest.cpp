@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/BmpFile.h"
+#include "common/ImageFile.h"
 #include "editor/core/UnitPage.h"
 #include "tests/editor/core/BufferChecks.h"
 #include "tests/editor/core/EditorFixture.h"
@@ -63,9 +64,9 @@ protected:
         const std::string path = dir.File(name);
         ui.QueueSaveChoice(common::FileChoice{path, 1});
         PageOf(kind).SaveBmpFile();
-        common::Bitmap exported;
-        EXPECT_TRUE(common::LoadBmpFile(path, exported).ok());
-        return exported;
+        common::Picture read;
+        EXPECT_TRUE(common::LoadImageFile(path, read).ok());
+        return read.bitmap;
     }
 
     void ImportPicture(int kind, const common::Bitmap& picture) {
@@ -106,7 +107,13 @@ TEST_F(RoundTrip, ExportThenImportChangesNoByteOnAnyPageUnderAnyPaletteChoice) {
             PageOf(c.kind).ChoosePalette(palette);
             ASSERT_EQ(PageOf(c.kind).Palettes().selected, palette);
             ImportPicture(c.kind, Export(c.kind, "entry.bmp"));
-            EXPECT_EQ(PageOf(c.kind).State(), PageState::kChanged);
+            // No byte differs from the file, so nothing is left to save or to undo.
+            EXPECT_EQ(PageOf(c.kind).State(), PageState::kUnchanged);
+            EXPECT_FALSE(PageOf(c.kind).CanUndo());
+            ASSERT_TRUE(ChangedOffsets(file, PageOf(c.kind).Buffer()).empty());
+            // The same as a 4-bit PNG, brought back as it was written.
+            Export(c.kind, "entry.png");
+            Import(c.kind, dir.File("entry.png"));
             ASSERT_TRUE(ChangedOffsets(file, PageOf(c.kind).Buffer()).empty());
         }
     }

@@ -61,6 +61,7 @@ TEST(Settings, FirstRunWritesEveryKeyInTableOrder) {
         {"CONTROL", "PALETTE_INDEX"},
         {"CONTROL", "KEEP_STP"},
         {"CONTROL", "BACKUP"},
+        {"CONTROL", "EXTERNAL_EDITOR"},
         {"USER_DATA_UNIT", "BIN_PATH"},
         {"USER_DATA_UNIT", "BMP_PATH"},
         {"USER_DATA_WLDF", "BIN_PATH"},
@@ -81,13 +82,11 @@ TEST(Settings, FirstRunWritesEveryKeyInTableOrder) {
     EXPECT_EQ(KeysInOrder(text), expected);
 
     // The defaults of a first run.
-    EXPECT_NE(
-        text.find(
-            "[WINDOW]\nMAIN_TOP=0\nMAIN_LEFT=0\nMAIN_RIGHT=528\nMAIN_BOTTOM=320\n"
-            "MAIN_WSTATE=0\n\n[CONTROL]\nACTIVE_PAGE=0\nADJUST_ASPECT=0\n"
-            "FONT_EXCHANGE_ITEM=0\nPALETTE_INDEX=1\nKEEP_STP=1\nBACKUP=1\n\n[USER_DATA_UNIT]\n"
-            "BIN_PATH=\nBMP_PATH=\n\n"),
-        std::string::npos)
+    EXPECT_NE(text.find("[WINDOW]\nMAIN_TOP=0\nMAIN_LEFT=0\nMAIN_RIGHT=528\nMAIN_BOTTOM=320\n"
+                        "MAIN_WSTATE=0\n\n[CONTROL]\nACTIVE_PAGE=0\nADJUST_ASPECT=0\n"
+                        "FONT_EXCHANGE_ITEM=0\nPALETTE_INDEX=1\nKEEP_STP=1\nBACKUP=1\n"
+                        "EXTERNAL_EDITOR=\n\n[USER_DATA_UNIT]\nBIN_PATH=\nBMP_PATH=\n\n"),
+              std::string::npos)
         << text;
     EXPECT_TRUE(ui.Messages().empty());
 }
@@ -188,6 +187,22 @@ TEST(Settings, KeepStpIsOnUnlessTheFileSaysOff) {
         next.LoadSettings(ini, "");
         EXPECT_EQ(next.Options().keepStp, !c.keepStp);
     }
+}
+
+TEST(Settings, TheExternalEditorIsKeptAsWritten) {
+    TempDir dir;
+    const std::string ini = dir.File("Vorlake.ini");
+    ScriptedInteraction ui;
+    Editor editor(ui);
+    editor.LoadSettings(ini, "");
+    EXPECT_EQ(editor.Options().externalEditor, "");  // the desktop's program for PNG
+    const std::string commandLine = "\"/opt/My Paint/paint\" --open %f";
+    editor.SetExternalEditor(commandLine);
+    ASSERT_TRUE(editor.SaveSettings(WindowPlacement{}));
+    EXPECT_NE(FileText(ini).find("EXTERNAL_EDITOR=" + commandLine + "\n"), std::string::npos);
+    Editor next(ui);
+    next.LoadSettings(ini, "");
+    EXPECT_EQ(next.Options().externalEditor, commandLine);
 }
 
 TEST(Settings, ActivePageOutsideTheFourPagesLeavesNoPageActive) {

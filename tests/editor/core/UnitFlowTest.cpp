@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/BmpFile.h"
 #include "common/GeneralError.h"
+#include "common/ImageFile.h"
 #include "common/UserInteraction.h"
 #include "editor/core/UnitPage.h"
 #include "tests/editor/core/BufferChecks.h"
@@ -129,7 +129,7 @@ TEST_F(UnitFlow, ImportIntoEntry70ChangesOnlyItsRectangleAndPaletteAndSaveWrites
     Import(editor::kUnitPage, bmp);
 
     const auto& request = ui.OpenRequests().back();
-    EXPECT_EQ(request.filter, "48x48 16色 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(request.filter, "48x48 16色 ビットマップ (*.bmp)|*.bmp|48x48 16色 PNG (*.png)|*.png");
     EXPECT_EQ(request.defaultExtension, "bmp");
     EXPECT_TRUE(request.previewPicture);
     EXPECT_TRUE(ui.Messages().empty());
@@ -173,7 +173,8 @@ TEST_F(UnitFlow, ImportTakesTheTopLeftOfALargerPictureAndRefusesASmallerOne) {
     const std::string big = dir.File("big.bmp");
     WriteTestBmp(big, 64, 64);
     Import(editor::kUnitPage, big);
-    EXPECT_EQ(ui.OpenRequests().back().filter, "24x40 16色 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui.OpenRequests().back().filter,
+              "24x40 16色 ビットマップ (*.bmp)|*.bmp|24x40 16色 PNG (*.png)|*.png");
     const std::size_t image = editor::UnitEntryImage(5);
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 24; ++x) {
@@ -268,12 +269,14 @@ TEST_F(UnitFlow, ExportRightAfterOpeningWritesTheSelectedEntry) {
     const std::string out = dir.File("export.bmp");
     ui.QueueSaveChoice(common::FileChoice{out, 1});
     Unit().SaveBmpFile();
-    EXPECT_EQ(ui.SaveRequests().back().filter, "16色 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui.SaveRequests().back().filter,
+              "16色 ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png");
     EXPECT_EQ(Unit().State(), PageState::kUnchanged);
     EXPECT_EQ(editor.Status().UNIT.BmpPath, out);
 
-    common::Bitmap exported;
-    ASSERT_TRUE(common::LoadBmpFile(out, exported).ok());
+    common::Picture read;
+    ASSERT_TRUE(common::LoadImageFile(out, read).ok());
+    const common::Bitmap& exported = read.bitmap;
     ASSERT_EQ(exported.Format(), common::PixelFormat::k4Bit);
     ASSERT_EQ(exported.Width(), 48);
     ASSERT_EQ(exported.Height(), 48);

@@ -190,7 +190,8 @@ TEST_F(WldfFlow, ImportUnderTheFirstChoiceWritesTheOwnPaletteWhileTheFaceShowsSl
     ASSERT_TRUE(Open(editor::kWldfPage, wldfPath));
     Wldf().ChooseEntry(70);
     Import(editor::kWldfPage, bmpPath);
-    EXPECT_EQ(ui.OpenRequests().back().filter, "32x48 16色 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui.OpenRequests().back().filter,
+              "32x48 16色 ビットマップ (*.bmp)|*.bmp|32x48 16色 PNG (*.png)|*.png");
     EXPECT_EQ(Wldf().State(), PageState::kChanged);
     ExpectOnlyFaceAndPaletteChanged(70, 64448);
     // The face is drawn again from the buffer with additional slot 0, not with the import's

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "common/BmpFile.h"
 #include "common/GameBmp.h"
+#include "common/ImageFile.h"
 #include "common/UserInteraction.h"
 #include "editor/window/Appearance.h"
 #include "editor/window/ImageControl.h"
@@ -71,15 +71,16 @@ private slots:
         const std::string out = dir_->File("face70.bmp");
         QueueSave(out);
         Trigger("actWLDF_SaveBmpFile");
-        common::Bitmap exported;
-        QVERIFY(common::LoadBmpFile(out, exported).ok());
+        common::Picture read;
+        QVERIFY(common::LoadImageFile(out, read).ok());
+        const common::Bitmap& exported = read.bitmap;
         QCOMPARE(exported.Width(), 32);
         const std::string edited = dir_->File("edited.bmp");
         editor_test::WriteTestBmp(edited, 32, 48);
         QueueOpen(edited);
         Trigger("actWLDF_LoadBmpFile");
         QCOMPARE(ui_->OpenRequests().back().filter,
-                 std::string("32x48 16色 ビットマップ (*.bmp)|*.bmp"));
+                 std::string("32x48 16色 ビットマップ (*.bmp)|*.bmp|32x48 16色 PNG (*.png)|*.png"));
         QCOMPARE(TabImage(1), editor::DocumentSymbol(true).toImage());
         QCOMPARE(WordAt(Buffer(editor::kWldfPage), 64928 + 2 * 3), editor_test::TestColor(3));
         QCOMPARE(image->Picture().pixelColor(5, 7).rgb(),
@@ -179,11 +180,16 @@ private slots:
         QueueOpen(out);
         Trigger("actFONT_LoadBmpFile");
         QCOMPARE(ui_->OpenRequests().back().filter,
-                 std::string("10x14 16色 ビットマップ (*.bmp)|*.bmp"));
+                 std::string("10x14 16色 ビットマップ (*.bmp)|*.bmp|10x14 16色 PNG (*.png)|*.png"));
         QVERIFY(Buffer(editor::kFontPage) == original);
-        QCOMPARE(TabImage(3), editor::DocumentSymbol(true).toImage());
+        QCOMPARE(TabImage(3), editor::DocumentSymbol(false).toImage());
 
-        // The font goes into a WORLD.BIN; the page keeps its changes.
+        // A real change, then the font goes into a WORLD.BIN; the page keeps its changes.
+        combo->setCurrentIndex(6);
+        QueueOpen(out);
+        Trigger("actFONT_LoadBmpFile");
+        const auto edited = Buffer(editor::kFontPage);
+        QVERIFY(edited != original);
         const std::string world = dir_->File("WORLD.BIN");
         WriteBytes(world, editor_test::PatternedBytes(946848, 24));
         QueueOpen(world);
@@ -192,11 +198,11 @@ private slots:
         QCOMPARE(ui_->Messages().back().text,
                  std::string("WORLD.BIN の内容を更新します。続行しますか？"));
         const auto written = ReadBytes(world);
-        QVERIFY(std::equal(original.begin(), original.end(), written.begin() + 379624));
+        QVERIFY(std::equal(edited.begin(), edited.end(), written.begin() + 379624));
         QCOMPARE(TabImage(3), editor::DocumentSymbol(true).toImage());
 
         Trigger("actFONT_SaveBinFile");
-        QVERIFY(ReadBytes(font) == original);
+        QVERIFY(ReadBytes(font) == edited);
         QCOMPARE(TabImage(3), editor::DocumentSymbol(false).toImage());
         QCOMPARE(ui_->Messages().size(), std::size_t{1});
     }

@@ -40,6 +40,15 @@ QStringList MenuTexts(const QMenu* menu) {
     return texts;
 }
 
+// Chooses the first enabled item of a menu with the keys, as the user would after opening it.
+void ChooseFirstEnabledItem(QMenu* menu) {
+    menu->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+}
+
 // Answers the next pop-up menu or modal box that opens by closing it, noting that it opened.
 void CloseNextPopup(bool* opened) {
     QTimer::singleShot(0, [opened] {
@@ -83,7 +92,10 @@ private slots:
                  QKeySequence(QStringLiteral("Ctrl+3")));
         QCOMPARE(MenuTexts(window_->FileMenu()),
                  (QStringList{"UNIT 開く(&O)...", "-", "UNIT 上書き保存(&S)",
-                              "UNIT 名前を付けて保存(&A)...", "-", "終了(&X)"}));
+                              "UNIT 名前を付けて保存(&A)...", "-", "全画像 書き出し...",
+                              "全画像 読み込み...", "-", "終了(&X)"}));
+        QVERIFY(!Child<QAction>("actSaveAllBmpFiles")->isEnabled());
+        QVERIFY(!Child<QAction>("actLoadAllBmpFiles")->isEnabled());
 
         // The image's right-click menu stays closed while no file is open.
         bool opened = false;
@@ -147,7 +159,7 @@ private slots:
         QueueOpen(bmp);
         Trigger("actUNIT_LoadBmpFile");
         QCOMPARE(ui_->OpenRequests().back().filter,
-                 std::string("48x48 16色 ビットマップ (*.bmp)|*.bmp"));
+                 std::string("48x48 16色 ビットマップ (*.bmp)|*.bmp|48x48 16色 PNG (*.png)|*.png"));
         QVERIFY(ui_->Messages().empty());
         QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
         std::uint8_t red = 0, green = 0, blue = 0;
@@ -180,6 +192,70 @@ private slots:
         QVERIFY(settings.LoadFromFile(Paths().iniFileName));
         QCOMPARE(settings.ReadString("USER_DATA_UNIT", "BIN_PATH", "?"), dir_->File(""));
         QCOMPARE(settings.ReadInteger("CONTROL", "ACTIVE_PAGE", 9), 0);
+    }
+
+    void editMenuUndoesAndRedoesWithItsKeys() {
+        const std::string unit = dir_->File("UNIT.BIN");
+        const auto original = editor_test::SyntheticUnitBin();
+        WriteBytes(unit, original);
+        Start();
+        QStringList bar;
+        for (const QAction* menu : window_->menuBar()->actions()) {
+            bar << menu->text();
+        }
+        QCOMPARE(bar, (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "オプション(&O)",
+                                   "ヘルプ(&H)"}));
+        QCOMPARE(MenuTexts(window_->EditMenu()),
+                 (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "上書き保存(&S)",
+                              "画像 外部エディタで編集"}));
+        auto* undo = Child<QAction>("actUndo");
+        auto* redo = Child<QAction>("actRedo");
+        auto* save = Child<QAction>("actSaveActivePage");
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled() && !save->isEnabled());
+        QCOMPARE(redo->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                      QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+
+        QueueOpen(unit);
+        Trigger("actUNIT_LoadBinFile");
+        auto* combo = Child<QComboBox>("cboUNIT_Num");
+        combo->setCurrentIndex(70);
+        const std::string bmp = dir_->File("face.bmp");
+        editor_test::WriteTestBmp(bmp, 48, 48);
+        QueueOpen(bmp);
+        Trigger("actUNIT_LoadBmpFile");
+        const auto& buffer = window_->Core().GetPage(editor::kUnitPage).Buffer();
+        const auto imported = buffer;
+        QCOMPARE(undo->text(), QStringLiteral("元に戻す: 画像の読み込み 46"));
+        QVERIFY(undo->isEnabled() && !redo->isEnabled() && save->isEnabled());
+
+        // Ctrl+Z from another entry: the import's entry comes back, as it was in the file.
+        combo->setCurrentIndex(3);
+        QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(buffer == original);
+        QCOMPARE(combo->currentIndex(), 70);
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
+        QCOMPARE(redo->text(), QStringLiteral("やり直し: 画像の読み込み 46"));
+        QVERIFY(!undo->isEnabled() && redo->isEnabled());
+
+        QTest::keyClick(window_.get(), Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(buffer == imported);
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
+
+        // Ctrl+S saves the active page; undoing past the save changes the page again.
+        QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(ReadBytes(unit) == imported);
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
+        ChooseFirstEnabledItem(window_->EditMenu());  // 元に戻す
+        QVERIFY(buffer == original);
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
+        QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(buffer == imported);
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
+
+        // Back at the saved bytes, closing asks nothing.
+        QVERIFY(window_->close());
+        QVERIFY(ui_->Messages().empty());
     }
 
     void cancelAtTheSaveQuestionKeepsTheWindowOpen() {
@@ -268,12 +344,12 @@ private slots:
     void fileMenuFollowsThePage() {
         Start();
         window_->PageControl()->setCurrentIndex(3);
-        QCOMPARE(
-            MenuTexts(window_->FileMenu()),
-            (QStringList{
-                "FONT 開く(&O)...", "-", "FONT 上書き保存(&S)", "FONT 名前を付けて保存(&A)...", "-",
-                "FONT [PS1]WORLD.BINの書き換え(&W)...", "FONT [PS1]BATTLE.BINの書き換え(&B)...",
-                "FONT [PSP]BOOT.BINの書き換え(&E)...", "-", "終了(&X)"}));
+        QCOMPARE(MenuTexts(window_->FileMenu()),
+                 (QStringList{"FONT 開く(&O)...", "-", "FONT 上書き保存(&S)",
+                              "FONT 名前を付けて保存(&A)...", "-", "全画像 書き出し...",
+                              "全画像 読み込み...", "-", "FONT [PS1]WORLD.BINの書き換え(&W)...",
+                              "FONT [PS1]BATTLE.BINの書き換え(&B)...",
+                              "FONT [PSP]BOOT.BINの書き換え(&E)...", "-", "終了(&X)"}));
         QVERIFY(!Child<QAction>("actFONT_SaveBinWFile")->isEnabled());
         window_->PageControl()->setCurrentIndex(1);
         QCOMPARE(window_->FileMenu()->actions().first()->text(),

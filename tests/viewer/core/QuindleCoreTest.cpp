@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "common/BmpFile.h"
 #include "common/GameBmp.h"
 #include "common/GeneralError.h"
+#include "common/ImageFile.h"
 #include "common/Paths.h"
 #include "common/Platform.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -265,11 +267,12 @@ TEST_F(QuindleCoreTest, ExportCarriesTheSelectedPalette) {
     ui_.QueueSaveChoice(common::FileChoice{bmp, 1});
     core_.btnSaveBmpClick();
     ASSERT_EQ(ui_.SaveRequests().size(), 1u);
-    EXPECT_EQ(ui_.SaveRequests()[0].filter, "ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui_.SaveRequests()[0].filter, "ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png");
     EXPECT_EQ(ui_.SaveRequests()[0].defaultExtension, "bmp");
 
-    common::Bitmap loaded;
-    ASSERT_TRUE(common::LoadBmpFile(bmp, loaded).ok());
+    common::Picture read;
+    ASSERT_TRUE(common::LoadImageFile(bmp, read).ok());
+    const common::Bitmap& loaded = read.bitmap;
     ASSERT_EQ(loaded.Format(), common::PixelFormat::k4Bit);
     EXPECT_EQ(loaded.Width(), 256);
     EXPECT_EQ(loaded.Height(), 200);
@@ -357,7 +360,8 @@ TEST_F(QuindleCoreTest, ImportChangesOnlyTheSheetAndTheSelectedPalette) {
     ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
     core_.btnLoadBmpClick();
     EXPECT_TRUE(ui_.Messages().empty());
-    EXPECT_EQ(ui_.OpenRequests().back().filter, "256x200 ビットマップ (*.bmp)|*.bmp");
+    EXPECT_EQ(ui_.OpenRequests().back().filter,
+              "256x200 ビットマップ (*.bmp)|*.bmp|256x200 16色 PNG (*.png)|*.png");
     EXPECT_EQ(ui_.OpenRequests().back().defaultExtension, "bmp");
 
     const auto& after = core_.Buffer();
@@ -451,9 +455,9 @@ protected:
         const std::string bmp = dir_.File("sheet.bmp");
         ui_.QueueSaveChoice(common::FileChoice{bmp, 1});
         core_.btnSaveBmpClick();
-        common::Bitmap exported;
-        EXPECT_TRUE(common::LoadBmpFile(bmp, exported).ok());
-        return exported;
+        common::Picture read;
+        EXPECT_TRUE(common::LoadImageFile(bmp, read).ok());
+        return read.bitmap;
     }
 
     void Import(const common::Bitmap& picture) {
@@ -666,6 +670,132 @@ TEST_F(QuindleCoreTest, TheFirstSaveOfARunKeepsTheOldFileUnlessSwitchedOff) {
     withoutBackup.Button2Click();
     withoutBackup.btnSaveBinClick();
     EXPECT_FALSE(std::filesystem::exists(other + ".bak"));
+}
+
+}  // namespace
+
+TEST_F(QuindleCoreTest, SheetImportUndoesToTheFileAndRedoes) {
+    OpenBoth(2);
+    core_.cboBlock_NumChange(1);
+    core_.cboPal_NumChange(7);
+    const std::vector<std::uint8_t> file(core_.Buffer().begin(), core_.Buffer().end());
+    EXPECT_FALSE(core_.CanUndo());
+    ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
+    core_.btnLoadBmpClick();
+    const std::vector<std::uint8_t> imported(core_.Buffer().begin(), core_.Buffer().end());
+    ASSERT_TRUE(core_.Changed());
+    EXPECT_EQ(core_.History().UndoName(), "画像の読み込み 1");
+
+    // The user has moved on; the undo shows the block and palette the import went into.
+    core_.cboBlock_NumChange(0);
+    core_.cboPal_NumChange(3);
+    core_.Undo();
+    EXPECT_TRUE(std::ranges::equal(core_.Buffer(), file));
+    EXPECT_FALSE(core_.Changed());
+    EXPECT_FALSE(core_.CanUndo());
+    EXPECT_EQ(core_.Controls().cboBlock_Num.ItemIndex, 1);
+    EXPECT_EQ(core_.Controls().cboPal_Num.ItemIndex, 7);
+    ExpectSheetShown(1, 7, 17, 17);
+
+    core_.cboBlock_NumChange(0);
+    core_.Redo();
+    EXPECT_TRUE(std::ranges::equal(core_.Buffer(), imported));
+    EXPECT_TRUE(core_.Changed());
+    EXPECT_EQ(core_.Controls().cboBlock_Num.ItemIndex, 1);
+    std::uint16_t colors[16];
+    common::ReadConsolePalette(imported.data() + 30720 + viewer::kPaletteOffset + 7 * 32, 16,
+                               colors);
+    EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(100, 50) & 0xFFFFFF,
+              Rgb(colors[(100 + 50) / 5 % 16]));
+    EXPECT_TRUE(ui_.Messages().empty());
+}
+
+TEST_F(QuindleCoreTest, SavedPointRefusalsAndOpeningFollowTheHistory) {
+    OpenBoth(2);
+    const std::string sheet = WriteSheetBmp(dir_.File("new.bmp"));
+    ui_.QueueOpenChoice(common::FileChoice{sheet, 1});
+    core_.btnLoadBmpClick();
+    core_.btnSaveBinClick();
+    EXPECT_FALSE(core_.Changed());
+    core_.Undo();  // past the saved point
+    EXPECT_TRUE(core_.Changed());
+    core_.Redo();
+    EXPECT_FALSE(core_.Changed());
+
+    // A refused picture adds no step and leaves the redo step.
+    core_.Undo();
+    common::Bitmap small(common::PixelFormat::k4Bit, 255, 200);
+    const std::string smallPath = dir_.File("small.bmp");
+    WriteBytes(smallPath, common::EncodeBmp(small));
+    ui_.QueueOpenChoice(common::FileChoice{smallPath, 1});
+    core_.btnLoadBmpClick();
+    EXPECT_FALSE(core_.CanUndo());
+    EXPECT_EQ(core_.History().RedoName(), "画像の読み込み 0");
+
+    // Opening a file, after the save question the changes ask for, starts a new history.
+    ASSERT_TRUE(core_.Changed());
+    ui_.QueueAnswer(common::kIdNo);
+    OpenChr(chrPath_);
+    EXPECT_EQ(ui_.Messages().back().text, "EVTCHR.BIN への変更を保存しますか？");
+    EXPECT_FALSE(core_.CanRedo());
+    EXPECT_FALSE(core_.Changed());
+}
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(common::ToFsPath(folder))) {
+        names.push_back(common::FromFsPath(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(QuindleCoreTest, SaveAllWritesEveryBlocksSheetUnderTheSelectedPalette) {
+    EXPECT_FALSE(core_.Controls().btnSaveAllBmpEnabled);
+    OpenBoth(3);
+    EXPECT_TRUE(core_.Controls().btnSaveAllBmpEnabled);
+    core_.cboBlock_NumChange(1);
+    core_.cboPal_NumChange(5);
+    const std::string folder = dir_.File("sheets");
+    std::filesystem::create_directory(common::ToFsPath(folder));
+    ui_.QueueFolderChoice(folder);
+    core_.btnSaveAllBmpClick();
+
+    ASSERT_EQ(ui_.FolderRequests().size(), 1u);
+    EXPECT_EQ(ui_.FolderRequests()[0].title, "全シート 書き出し");
+    EXPECT_EQ(ui_.FolderRequests()[0].initialDirectory, common::DirectoryPart(chrPath_));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"0.bmp", "1.bmp", "2.bmp"}));
+    ASSERT_EQ(ui_.Messages().size(), 1u);
+    EXPECT_EQ(ui_.Messages()[0].text, "3 枚のシートを " + folder + " に書き出しました。");
+    EXPECT_EQ(ui_.ProgressShown().at(0).total, 3);
+    for (int block = 0; block < 3; ++block) {
+        common::Picture picture;
+        ASSERT_TRUE(
+            common::LoadImageFile(folder + "/" + std::to_string(block) + ".bmp", picture).ok());
+        const common::Bitmap& loaded = picture.bitmap;
+        common::RgbQuad entry;
+        loaded.GetColorTable(9, 1, &entry);
+        EXPECT_EQ((entry.red << 16) | (entry.green << 8) | entry.blue, Rgb(PaletteColor(5, 9)));
+        EXPECT_EQ(loaded.PixelValue(40, 30), static_cast<std::uint32_t>(SheetValue(block, 40, 30)));
+    }
+    // The shown block and palette are as they were.
+    EXPECT_EQ(core_.Controls().cboBlock_Num.ItemIndex, 1);
+    ExpectSheetShown(1, 5, 100, 150);
+}
+
+TEST_F(QuindleCoreTest, CancelledOrDeclinedSaveAllWritesNothing) {
+    OpenBoth(3);
+    const std::string folder = dir_.File("sheets");
+    std::filesystem::create_directory(common::ToFsPath(folder));
+    core_.btnSaveAllBmpClick();  // the folder dialog cancelled
+    EXPECT_TRUE(ui_.ProgressShown().empty());
+    ui_.QueueFolderChoice(folder);
+    ui_.CancelProgressAfter(2);
+    core_.btnSaveAllBmpClick();
+    EXPECT_EQ(ui_.ProgressShown().at(0).done, 2);
+    EXPECT_TRUE(FilesIn(folder).empty());
+    EXPECT_TRUE(ui_.Messages().empty());
 }
 
 }  // namespace

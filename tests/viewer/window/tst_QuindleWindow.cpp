@@ -2,12 +2,17 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
+#include "common/BmpFile.h"
 #include "common/GameBmp.h"
+#include "common/ImageFile.h"
 #include "common/qt/ZoomWindow.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
@@ -84,6 +89,7 @@ private slots:
         const Expected buttons[] = {
             {"Button1", {8, 8, 145, 25}, QStringLiteral("BATTLE.BIN 開く..."), true},
             {"Button2", {8, 40, 145, 25}, QStringLiteral("EVTCHR.BIN 開く..."), true},
+            {"btnSaveAllBmp", {8, 232, 145, 25}, QStringLiteral("全シート 書き出し..."), false},
             {"btnSaveBin", {8, 264, 145, 25}, QStringLiteral("EVTCHR.BIN 上書き保存"), false},
             {"btnLoadBmp", {144, 224, 121, 25}, QStringLiteral("ビットマップ 開く..."), false},
             {"btnSaveBmp", {144, 256, 121, 25}, QStringLiteral("ビットマップ 保存..."), false},
@@ -178,6 +184,84 @@ private slots:
         QCOMPARE(shapes->currentIndex(), 0);
         QCOMPARE(Picture(Control<QLabel>(window, "imgEVTCHR")).pixel(17, 17),
                  Shown(PaletteColor(5, SheetValue(1, 17, 17))));
+
+        // Every block's sheet under the selected palette, into a folder.
+        auto* saveAll = Control<QPushButton>(window, "btnSaveAllBmp");
+        QVERIFY(saveAll->isEnabled());
+        const std::string folder = dir.File("");
+        ui.QueueFolderChoice(folder);
+        QTest::mouseClick(saveAll, Qt::LeftButton);
+        QCOMPARE(ui.Messages().back().text, "2 枚のシートを " + folder + " に書き出しました。");
+        common::Picture sheet;
+        QVERIFY(common::LoadImageFile(dir.File("1.bmp"), sheet).ok());
+        QCOMPARE(sheet.bitmap.PixelValue(17, 17), std::uint32_t(SheetValue(1, 17, 17)));
+    }
+
+    void editMenuAndKeysUndoAndRedoTheSheetImport() {
+        testing_support::TempDir dir;
+        ScriptedInteraction ui;
+        viewer::TfrmMain window(ui);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* edit = window.EditButton();
+        QCOMPARE(edit->text(), QStringLiteral("編集"));
+        QCOMPARE(edit->geometry(), QRect(8, 232, 145, 25));
+        auto* undo = edit->menu()->actions().at(0);
+        auto* redo = edit->menu()->actions().at(1);
+        QCOMPARE(undo->text(), QStringLiteral("元に戻す(&U)"));
+        QCOMPARE(redo->text(), QStringLiteral("やり直し(&R)"));
+        QCOMPARE(undo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+
+        OpenBoth(window, ui, dir);
+        const std::vector<std::uint8_t> file(window.Core().Buffer().begin(),
+                                             window.Core().Buffer().end());
+        auto* palettes = Control<QComboBox>(window, "cboPal_Num");
+        palettes->setCurrentIndex(5);
+        emit palettes->activated(5);
+        // A plain sheet: every pixel takes colour 0.
+        common::Bitmap sheet(common::PixelFormat::k4Bit, 256, 200);
+        const std::string bmp = dir.File("sheet.bmp");
+        testing_support::WriteBytes(bmp, common::EncodeBmp(sheet));
+        ui.QueueOpenChoice(common::FileChoice{bmp, 1});
+        QTest::mouseClick(Control<QPushButton>(window, "btnLoadBmp"), Qt::LeftButton);
+        QCOMPARE(undo->text(), QStringLiteral("元に戻す: 画像の読み込み 0"));
+        QVERIFY(undo->isEnabled());
+
+        // Ctrl+Z from block 1 and palette 2: block 0 under palette 5 again, as in the file.
+        auto* blocks = Control<QComboBox>(window, "cboBlock_Num");
+        blocks->setCurrentIndex(1);
+        emit blocks->activated(1);
+        palettes->setCurrentIndex(2);
+        emit palettes->activated(2);
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(std::ranges::equal(window.Core().Buffer(), file));
+        QCOMPARE(blocks->currentIndex(), 0);
+        QCOMPARE(palettes->currentIndex(), 5);
+        QCOMPARE(Picture(Control<QLabel>(window, "imgEVTCHR")).pixel(17, 17),
+                 Shown(PaletteColor(5, SheetValue(0, 17, 17))));
+        QCOMPARE(redo->text(), QStringLiteral("やり直し: 画像の読み込み 0"));
+        QVERIFY(!undo->isEnabled());
+
+        QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(window.Core().Changed());
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window.Core().Changed());
+
+        // The menu: its first enabled item is the undo.
+        QTimer::singleShot(0, edit, [edit] {
+            QMenu* menu = edit->menu();
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(!window.Core().Changed());
+        QVERIFY(!window.isWindowModified());
+
+        // Back at the bytes of the file, closing asks nothing.
+        QVERIFY(window.close());
+        QVERIFY(ui.Messages().empty());
     }
 
     void closingAfterAnImportAsksAndTheTitleShowsTheUnsavedState() {
@@ -190,14 +274,22 @@ private slots:
         const std::string chr = dir.File("EVTCHR.BIN");
         const auto original = testing_support::ReadBytes(chr);
 
-        // The sheet exported and brought back unchanged: no byte differs, yet it was imported.
+        // The sheet exported and brought back unchanged: no byte differs, so nothing is unsaved.
         const std::string sheet = dir.File("sheet.bmp");
         ui.QueueSaveChoice(common::FileChoice{sheet, 1});
         QTest::mouseClick(Control<QPushButton>(window, "btnSaveBmp"), Qt::LeftButton);
         ui.QueueOpenChoice(common::FileChoice{sheet, 1});
         QTest::mouseClick(Control<QPushButton>(window, "btnLoadBmp"), Qt::LeftButton);
-        QVERIFY(window.isWindowModified());
+        QVERIFY(!window.isWindowModified());
         QVERIFY(std::equal(original.begin(), original.end(), window.Core().Buffer().begin()));
+
+        // A plain sheet changes the block.
+        const std::string plain = dir.File("plain.bmp");
+        testing_support::WriteBytes(
+            plain, common::EncodeBmp(common::Bitmap(common::PixelFormat::k4Bit, 256, 200)));
+        ui.QueueOpenChoice(common::FileChoice{plain, 1});
+        QTest::mouseClick(Control<QPushButton>(window, "btnLoadBmp"), Qt::LeftButton);
+        QVERIFY(window.isWindowModified());
 
         // Cancel (also the default button) keeps the window open and the changes marked.
         ui.QueueAnswer(common::kIdCancel);

@@ -1,0 +1,121 @@
+#include "common/FileBatch.h"
+
+#include <set>
+#include <system_error>
+
+#include "common/Paths.h"
+#include "common/Platform.h"
+#include "common/TemporaryFile.h"
+
+namespace common {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name that is free, or a regular file's: never a folder, a device or a link to be replaced.
+bool MayReplace(const fs::path& target) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(target, error);
+    if (error && status.type() != fs::file_type::not_found) {
+        return false;
+    }
+    return status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular;
+}
+
+fs::path FolderOf(const fs::path& target) {
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+}  // namespace
+
+FileBatch::~FileBatch() {
+    Discard();
+}
+
+bool FileBatch::Fail(const fs::path& target) {
+    failedPath_ = FromFsPath(target);
+    return false;
+}
+
+bool FileBatch::Stage(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const fs::path target = ToFsPath(path);
+    if (!MayReplace(target)) {
+        return Fail(target);
+    }
+    os::File file;
+    fs::path temporary;
+    if (!CreateTemporaryBeside(target, file, temporary)) {
+        return Fail(target);
+    }
+    staged_.push_back({temporary, target});
+    const auto count = static_cast<std::int64_t>(bytes.size());
+    if (file.Write(bytes.data(), count) != count || !file.Close()) {
+        return Fail(target);
+    }
+    // A file written again keeps its permissions; best effort, as some file systems (FAT on a
+    // memory stick) have none.
+    std::uint32_t attributes = 0;
+    if (os::ReadAttributes(target, attributes)) {
+        os::WriteAttributes(temporary, attributes);
+    }
+    return true;
+}
+
+// One sync of each file system the batch writes to, or where the platform cannot, one sync of
+// each temporary: the syncs, not the writes, are what a batch of small files waits for.
+bool FileBatch::SyncStaged() {
+    std::set<fs::path> unsynced;
+    for (const Staged& file : staged_) {
+        unsynced.insert(FolderOf(file.target));
+    }
+    for (auto folder = unsynced.begin(); folder != unsynced.end();) {
+        folder = os::SyncFileSystem(*folder) ? unsynced.erase(folder) : std::next(folder);
+    }
+    for (const Staged& file : staged_) {
+        if (!unsynced.contains(FolderOf(file.target))) {
+            continue;
+        }
+        os::File handle;
+        if (!handle.Open(file.temporary, os::OpenMode::kReadWrite) || !handle.Sync()) {
+            return Fail(file.target);
+        }
+    }
+    return true;
+}
+
+bool FileBatch::Commit() {
+    if (!SyncStaged()) {
+        Discard();
+        return false;
+    }
+    std::set<fs::path> folders;
+    std::size_t placed = 0;
+    bool complete = true;
+    for (; placed < staged_.size(); ++placed) {
+        const Staged& file = staged_[placed];
+        // Checked again: the name may have been taken by a folder since the file was staged.
+        if (!MayReplace(file.target) || !os::ReplaceFileUnsynced(file.temporary, file.target)) {
+            complete = Fail(file.target);
+            break;
+        }
+        folders.insert(FolderOf(file.target));
+    }
+    staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(placed));
+    for (const fs::path& folder : folders) {
+        // A folder that cannot be synced (some network file systems) does not undo the renames.
+        os::SyncFolder(folder);
+    }
+    Discard();
+    return complete;
+}
+
+void FileBatch::Discard() {
+    for (const Staged& file : staged_) {
+        std::error_code ignored;
+        fs::remove(file.temporary, ignored);
+    }
+    staged_.clear();
+}
+
+}  // namespace common

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace common {
+
+// Many files written as one job, each replaced atomically: every file first goes to a temporary
+// beside its target, the temporaries reach the disk together, then each takes its target's
+// place, and each folder's new names reach the disk once. Whatever fails, each target holds
+// either its old contents or its new ones, whole, and no temporary is left behind. Only regular
+// files are ever replaced.
+class FileBatch {
+public:
+    FileBatch() = default;
+    ~FileBatch();
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+
+    // Writes the bytes to a temporary for `path`; false when that cannot be done (the target is
+    // no regular file, the folder refuses the file, the disk is full).
+    bool Stage(const std::string& path, std::span<const std::uint8_t> bytes);
+    // Puts every staged file in its place; false when one could not be, which FailedPath names.
+    // The temporaries not yet in place are removed.
+    bool Commit();
+    // Removes every temporary: no target changes.
+    void Discard();
+
+    // The target that made Stage or Commit fail.
+    const std::string& FailedPath() const { return failedPath_; }
+    int StagedCount() const { return static_cast<int>(staged_.size()); }
+
+private:
+    struct Staged {
+        std::filesystem::path temporary;
+        std::filesystem::path target;
+    };
+    bool SyncStaged();
+    bool Fail(const std::filesystem::path& target);
+
+    std::vector<Staged> staged_;
+    std::string failedPath_;
+};
+
+}  // namespace common

@@ -1,0 +1,52 @@
+#include "viewer/core/SheetBatch.h"
+
+#include <array>
+
+#include "common/BmpFile.h"
+#include "common/FileBatch.h"
+#include "common/GameBmp.h"
+#include "common/MyIO.h"
+#include "common/Paths.h"
+#include "viewer/core/EvtChrFile.h"
+
+namespace viewer {
+
+void DrawSheet(std::span<const std::uint8_t> file, int block, int palette, common::Bitmap& sheet) {
+    const auto base = file.subspan(static_cast<std::size_t>(BlockBase(block))).first<kBlockSize>();
+    common::Image4ToBitmap(base.data() + kSheetOffset, sheet, kSheetStride);
+    std::array<std::uint16_t, kPaletteColors> colors{};
+    common::ReadConsolePalette(base.data() + kPaletteOffset + kPaletteBytes * palette,
+                               kPaletteColors, colors.data());
+    common::PaletteToBitmap(common::kDepth4Bit, colors.data(), sheet);
+}
+
+std::string SheetFileName(const std::string& folder, int block) {
+    return common::FromFsPath(common::ToFsPath(folder) / (std::to_string(block) + ".bmp"));
+}
+
+common::BatchOutcome ExportSheets(common::UserInteraction& ui, std::span<const std::uint8_t> file,
+                                  int blockCount, int palette, const std::string& folder,
+                                  common::ProgressReport& progress) {
+    common::BatchOutcome outcome;
+    common::FileBatch batch;
+    common::Bitmap sheet(common::PixelFormat::k4Bit, kSheetWidth, kSheetHeight);
+    for (int block = 0; block < blockCount; ++block) {
+        DrawSheet(file, block, palette, sheet);
+        if (!batch.Stage(SheetFileName(folder, block), common::EncodeBmp(sheet))) {
+            break;
+        }
+        ++outcome.files;
+        if (!progress.Advance(block + 1)) {
+            outcome.end = common::BatchOutcome::End::kCancelled;
+            return outcome;
+        }
+    }
+    if (!batch.FailedPath().empty() || !batch.Commit()) {
+        outcome.end = common::BatchOutcome::End::kRefused;
+        outcome.failedFile = batch.FailedPath();
+        common::ShowWriteFailed(ui, outcome.failedFile);
+    }
+    return outcome;
+}
+
+}  // namespace viewer
