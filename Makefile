@@ -11,9 +11,10 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
 	libbenchmark-dev libpng-dev clang libclang-rt-14-dev fonts-ipafont-gothic xvfb xauth time \
 	qt6-translations-l10n
-# make test-windows: the MinGW-w64 cross compiler, Wine to run what it builds, and GoogleTest's
-# sources to build for Windows.
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest
+# make test-windows: the MinGW-w64 cross compiler and zlib, Wine to run what it builds,
+# GoogleTest's sources to build for Windows, and dpkg-source to unpack libpng's source package.
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64 libz-mingw-w64-dev \
+	wine64 googletest dpkg-dev
 
 .PHONY: deps deps-windows build run run-viewer test test-default test-asan test-windows fuzz \
 	fuzz-build fuzz-smoke bench clean package
@@ -33,6 +34,8 @@ deps:
 
 deps-windows:
 	$(call install-missing,$(WINDOWS_PACKAGES))
+	@apt-cache showsrc libpng1.6 2>/dev/null | grep -q '^Package:' || \
+		$(SUDO) ./cmake/add-debian-source-lines.sh
 
 build: deps
 	cmake --preset default -G Ninja
@@ -60,7 +63,20 @@ test-asan: deps
 WINE_ENV := env -u DISPLAY WINEPREFIX=$(CURDIR)/build/windows-cli/wine WINEDEBUG=-all \
 	WINEDLLOVERRIDES=mscoree,mshtml=
 
-test-windows: deps-windows
+# libpng for Windows is built from Debian's source package, unpacked where the preset looks.
+WINDOWS_PNG_SOURCE := build/debian-sources/libpng1.6
+
+$(WINDOWS_PNG_SOURCE)/CMakeLists.txt: | deps-windows
+	rm -rf $(WINDOWS_PNG_SOURCE)
+	mkdir -p $(dir $(WINDOWS_PNG_SOURCE))
+	./cmake/unpack-debian-source.sh libpng1.6 $(WINDOWS_PNG_SOURCE)
+
+# A compiler launcher given for C++ (CMAKE_CXX_COMPILER_LAUNCHER=ccache) serves libpng's C too.
+ifdef CMAKE_CXX_COMPILER_LAUNCHER
+test-windows: export CMAKE_C_COMPILER_LAUNCHER ?= $(CMAKE_CXX_COMPILER_LAUNCHER)
+endif
+
+test-windows: deps-windows $(WINDOWS_PNG_SOURCE)/CMakeLists.txt
 	cmake --preset windows-cli -G Ninja
 	cmake --build --preset windows-cli -j $(JOBS)
 	@start=$$(date +%s); $(WINE_ENV) /usr/lib/wine/wine64 wineboot --init; \
