@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A short round trip through both command-line tools as a user types them: samples, an export
-# and its import back in place, every entry at once, the font transfer and a sheet of the
-# viewer, all in a folder with a Japanese name. Under Wine this also passes the names through
-# the Windows command line.
+# and its import back in place (BMP and PNG), every entry at once, the font transfer and a sheet
+# of the viewer, all in a folder with a Japanese name. Under Wine this also passes the names
+# through the Windows command line.
 #
 #   round_trip.sh WORK_FOLDER VORLAKE_CLI QUINDLE_CLI [RUNNER...]
 #
@@ -38,6 +38,10 @@ cp イベント.BIN 元イベント.BIN
 v export unit ユニット.BIN 70 "勇者 46.bmp" --palette 2
 v import unit ユニット.BIN 70 "勇者 46.bmp" --palette 2
 cmp 元.BIN ユニット.BIN || fail "import of an export changed ユニット.BIN"
+v export unit ユニット.BIN 71 "勇者 47.png" --palette 2
+[ "$(head -c 4 "勇者 47.png" | tail -c 3)" = PNG ] || fail "勇者 47.png is not a PNG file"
+v import unit ユニット.BIN 71 "勇者 47.png" --palette 2
+cmp 元.BIN ユニット.BIN || fail "import of a PNG export changed ユニット.BIN"
 
 # Every entry out and back in, written elsewhere.
 v export-all unit ユニット.BIN 書き出し

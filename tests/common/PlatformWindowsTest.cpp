@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/FileBatch.h"
 #include "common/ImageFile.h"
 #include "common/IniFile.h"
 #include "common/MyIO.h"
@@ -125,6 +126,11 @@ std::vector<Writer> EveryWriter() {
         {"PatchFileRange",
          [](const std::string& path) {
              return common::PatchFileRange(path, bytes.data(), 0, 16) == 0;
+         }},
+        {"FileBatch",
+         [](const std::string& path) {
+             common::FileBatch batch;
+             return batch.Stage(path, bytes) && batch.Commit();
          }},
         {"IniFile::SaveToFile",
          [](const std::string& path) {
