@@ -286,6 +286,47 @@ private slots:
         QVERIFY(!enter.isAccepted());
     }
 
+    void glyphsTakeFourValuesAndKeepTheirColours() {
+        const std::string font = s_->dir.File("FONT.BIN");
+        const auto fontBytes = editor_test::PatternedBytes(77000, 7);
+        WriteBytes(font, fontBytes);
+        s_->Start();
+        s_->Open(editor::kFontPage, font);
+        editor::Page& glyphs = s_->window->Core().GetPage(editor::kFontPage);
+        glyphs.ChooseEntry(5);
+        s_->Trigger("actShowZoom");
+        QVERIFY(QTest::qWaitForWindowExposed(Zoom()));
+        View()->SetZoom(8);
+
+        // Slots past the four values cannot be chosen.
+        Zoom()->SetForeground(3);
+        QTest::mouseClick(Zoom()->Strip(), Qt::LeftButton, {},
+                          Zoom()->Strip()->SwatchRect(9).center());
+        QCOMPARE(Zoom()->Indices().foreground, 3);
+        QTest::mousePress(View()->viewport(), Qt::LeftButton, {}, At({0, 0}));
+        QTest::mouseMove(View()->viewport(), At({9, 13}));
+        QTest::mouseRelease(View()->viewport(), Qt::LeftButton, {}, At({9, 13}));
+        const auto changed = editor_test::ChangedOffsets(fontBytes, glyphs.Buffer());
+        QVERIFY(!changed.empty());
+        for (const std::size_t offset : changed) {
+            QVERIFY(offset >= 5 * 35 && offset < 6 * 35);
+        }
+        QCOMPARE(glyphs.History().StepCount(), std::size_t{1});
+
+        // The fixed colours offer no dialog.
+        bool dialogShown = false;
+        QTimer::singleShot(0, this, [&dialogShown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogShown = true;
+                modal->close();
+            }
+        });
+        QTest::mouseDClick(Zoom()->Strip(), Qt::LeftButton, {},
+                           Zoom()->Strip()->SwatchRect(1).center());
+        QTest::qWait(0);
+        QVERIFY(!dialogShown);
+    }
+
 private:
     static void ConsoleRgbCheck(QRgb previewed, int red) {
         std::uint8_t r = 0, g = 0, b = 0;
