@@ -9,6 +9,7 @@
 #include "common/MyIO.h"
 #include "common/PaletteWord.h"
 #include "common/PastePicture.h"
+#include "common/TransactionWrites.h"
 #include "editor/core/EntryImage.h"
 #include "editor/core/EntryPixels.h"
 #include "editor/core/Page.h"
@@ -35,23 +36,6 @@ bool InsideImage(const EntryGeometry& geometry, const common::ByteWrites& writes
     return true;
 }
 
-// Writes sorted by offset, each run of neighbouring bytes touched once.
-void WriteRuns(common::BufferTransaction& transaction, const common::ByteWrites& writes) {
-    std::size_t first = 0;
-    while (first < writes.size()) {
-        std::size_t last = first;
-        while (last + 1 < writes.size() && writes[last + 1].offset == writes[last].offset + 1) {
-            ++last;
-        }
-        const auto run =
-            transaction.Touch(static_cast<std::size_t>(writes[first].offset), last - first + 1);
-        for (std::size_t i = first; i <= last; ++i) {
-            run[i - first] = writes[i].value;
-        }
-        first = last + 1;
-    }
-}
-
 }  // namespace
 
 std::optional<common::PixelLayout> Page::EditLayout() const {
@@ -71,7 +55,7 @@ bool Page::ApplyPixelWrites(const common::ByteWrites& writes, const char* stepAc
         throw common::GeneralError("internal error: a tool wrote outside its entry");
     }
     common::BufferTransaction transaction(buffer_);
-    WriteRuns(transaction, writes);
+    common::WriteInTransaction(transaction, writes);
     const bool changed = transaction.Commit(StepName(stepAction, entry), {entry, palette});
     ShowEntry(entry, palette);
     return changed;
@@ -108,7 +92,7 @@ bool Page::SetPaletteWord(int slot, std::uint16_t word) {
     const common::ByteWrites writes =
         common::WritesForPaletteWord(buffer_.Bytes(), offset, slot, word);
     common::BufferTransaction transaction(buffer_);
-    WriteRuns(transaction, writes);
+    common::WriteInTransaction(transaction, writes);
     const bool changed =
         transaction.Commit(StepName(common::kPaletteColorStep, entry), {entry, palette});
     ShowEntry(entry, palette);
