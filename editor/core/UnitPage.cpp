@@ -88,10 +88,11 @@ ImagePlacement UnitImagePlacement(const common::Bitmap& working, bool adjustAspe
 
 namespace {
 
-Image4Place UnitEntryPlace(int entry, int palette) {
+EntryGeometry UnitEntryGeometry(int entry, int palette) {
     const bool large = IsLargeUnitEntry(entry);
     const std::int32_t colors = UnitEntryPalette(entry, palette);
-    return {UnitEntryImage(entry), kSheetStride, large ? 48 : 24, large ? 48 : 40, colors, colors};
+    return {
+        UnitEntryImage(entry), kSheetStride, large ? 48 : 24, large ? 48 : 40, 4, colors, colors};
 }
 
 }  // namespace
@@ -105,19 +106,8 @@ PageDescription UnitPageDescription() {
     page.paths = [](TAppliStatus& status) {
         return PagePaths{&status.UNIT.BinPath, &status.UNIT.BmpPath, &status.UNIT.PalPath};
     };
-    page.drawEntry = [](const GameBuffer& buffer, int entry, int palette, common::Bitmap& working) {
-        DrawImage4Entry(buffer, UnitEntryPlace(entry, palette), working);
-    };
-    page.importEntry = [](const common::Bitmap& picture, common::BufferTransaction& buffer,
-                          int entry, int palette, common::StpRule stp) {
-        ImportImage4Entry(picture, buffer, UnitEntryPlace(entry, palette), stp);
-    };
-    page.entryGeometry = [](int entry, int palette) {
-        const bool large = IsLargeUnitEntry(entry);
-        return EntryGeometry{
-            UnitEntryImage(entry),           kSheetStride, large ? 48 : 24, large ? 48 : 40, 4,
-            UnitEntryPalette(entry, palette)};
-    };
+    page.entryGeometry = UnitEntryGeometry;
+    DrawAndImportAtGeometry(page);
     page.paletteFileOffset = UnitEntryPalette;
     page.setPaletteChoices = SetUnitPaletteChoices;
     page.importPrefix = SizePrefix;
