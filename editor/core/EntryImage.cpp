@@ -102,11 +102,4 @@ std::string SizePrefix(const common::Bitmap& working) {
     return std::to_string(working.Width()) + "x" + std::to_string(working.Height()) + " ";
 }
 
-ImagePlacement AspectPlacement(int controlHeight, int top, bool adjustAspect) {
-    constexpr int kGlyphHeight = 112;
-    const bool glyph = controlHeight == kGlyphHeight;
-    const int width = adjustAspect ? (glyph ? 100 : 80) : (glyph ? 80 : 64);
-    return {(kImageGroupSize - width) / 2, top, width, controlHeight};
-}
-
 }  // namespace editor

@@ -9,7 +9,7 @@
 #include "editor/core/PageDescription.h"
 
 // The pieces the pages of 4-bit entries share: an image at an offset with a row stride, a
-// 16-colour console palette at another, and the image control's size rules.
+// 16-colour console palette at another.
 
 namespace editor {
 
@@ -38,11 +38,5 @@ void WriteBufferPalette(common::BufferTransaction& buffer, std::int64_t offset,
 
 // "24x40 ": the working bitmap's size in front of the import filter.
 std::string SizePrefix(const common::Bitmap& working);
-
-// Image controls of a fixed height (96 for faces, 112 for glyphs) in their 137-pixel group box:
-// wider with the aspect option, centred.
-ImagePlacement AspectPlacement(int controlHeight, int top, bool adjustAspect);
-
-constexpr int kImageGroupSize = 137;
 
 }  // namespace editor

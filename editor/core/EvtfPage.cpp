@@ -57,9 +57,6 @@ PageDescription EvtfPageDescription() {
     page.entryGeometry = EvtfEntryGeometry;
     DrawAndImportAtGeometry(page);
     page.importPrefix = [](const common::Bitmap&) { return std::string("32x48 "); };
-    page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
-        return AspectPlacement(96, 24, adjustAspect);
-    };
     return page;
 }
 

@@ -104,9 +104,6 @@ PageDescription FontPageDescription() {
     };
     page.entryGeometry = GlyphGeometry;
     page.importPrefix = [](const common::Bitmap&) { return std::string("10x14 "); };
-    page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
-        return AspectPlacement(112, 16, adjustAspect);
-    };
     // The offsets come from the settings, which are read just before the reset.
     page.onReset = [](Page& font) { ValidateFontOffsets(font.Context().status.FONT); };
     page.commandCaptions = {"FONT [PS1]WORLD.BINの書き換え(&W)...",

@@ -73,19 +73,6 @@ bool SetUnitPaletteChoices(int entry, PaletteGroup& group) {
     return true;
 }
 
-ImagePlacement UnitImagePlacement(const common::Bitmap& working, bool adjustAspect) {
-    // Before the first drawing the control keeps the size of a small entry.
-    const int bitmapWidth = working.Width() > 0 ? working.Width() : 24;
-    const int bitmapHeight = working.Height() > 0 ? working.Height() : 40;
-    int width = bitmapWidth * 2;
-    if (adjustAspect) {
-        width = width * 5 / 4;
-    }
-    const int height = bitmapHeight * 2;
-    return {(kImageGroupSize - width) / 2, height / 20 + (kImageGroupSize - height) / 2, width,
-            height};
-}
-
 namespace {
 
 EntryGeometry UnitEntryGeometry(int entry, int palette) {
@@ -102,7 +89,6 @@ PageDescription UnitPageDescription() {
     page.kind = kUnitPage;
     page.facts = *FactsOf(kUnitPage);
     page.paletteItems = {"パレット1", "パレット2", "パレット3", "パレットS"};
-    page.placementFollowsEntry = true;
     page.paths = [](TAppliStatus& status) {
         return PagePaths{&status.UNIT.BinPath, &status.UNIT.BmpPath, &status.UNIT.PalPath};
     };
@@ -111,7 +97,6 @@ PageDescription UnitPageDescription() {
     page.paletteFileOffset = UnitEntryPalette;
     page.setPaletteChoices = SetUnitPaletteChoices;
     page.importPrefix = SizePrefix;
-    page.imagePlacement = UnitImagePlacement;
     return page;
 }
 

@@ -110,9 +110,6 @@ PageDescription WldfPageDescription() {
     page.paletteFileOffset = WldfFilePalette;
     page.setPaletteChoices = SetWldfPaletteChoices;
     page.importPrefix = [](const common::Bitmap&) { return std::string("32x48 "); };
-    page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
-        return AspectPlacement(96, 24, adjustAspect);
-    };
     return page;
 }
 
