@@ -131,8 +131,6 @@ public:
     // The entry as Shown() would hold it were the game file `bytes`: a stroke or a colour shown
     // before it is written.
     common::Bitmap ShownFrom(const GameBuffer& bytes) const;
-    // The aspect option changed: the image control is sized again.
-    void ApplyAspect();
 
     const PageDescription& Description() const { return description_; }
     PageKind Kind() const { return description_.kind; }
@@ -155,7 +153,6 @@ public:
     // The image control's own copy of the working bitmap, and its revision.
     const common::Bitmap& Shown() const { return shown_; }
     int ShownRevision() const { return shownRevision_; }
-    const ImagePlacement& Placement() const { return placement_; }
 
     const GameBuffer& Buffer() const { return buffer_.Bytes(); }
     const common::EditHistory& History() const { return buffer_.History(); }
@@ -164,6 +161,7 @@ public:
     const GameBuffer& SavedBuffer() const { return saved_; }
     PagePaths Paths() { return description_.paths(context_.status); }
     PageContext& Context() { return context_; }
+    const EditorOptions& Options() const { return context_.options; }
 
 private:
     common::StpRule ImportStpRule() const;
@@ -184,7 +182,6 @@ private:
     common::Bitmap working_;
     common::Bitmap shown_;
     int shownRevision_ = 0;
-    ImagePlacement placement_;
 
     bool fileOpen_ = false;
     std::vector<std::string> labels_;

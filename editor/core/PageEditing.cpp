@@ -65,12 +65,7 @@ std::int64_t Page::EditPaletteOffset() const {
     if (!EditLayout()) {
         return -1;
     }
-    // Where palette files load into is where an import writes its colours; a page without
-    // palette files imports into the palette it shows.
-    if (description_.paletteFileOffset) {
-        return description_.paletteFileOffset(selected_, palettes_.selected);
-    }
-    return description_.entryGeometry(selected_, palettes_.selected).paletteOffset;
+    return description_.entryGeometry(selected_, palettes_.selected).importPaletteOffset;
 }
 
 common::ConsolePalette Page::EditPalette() const {

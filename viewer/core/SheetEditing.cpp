@@ -17,10 +17,10 @@
 namespace viewer {
 
 std::optional<std::pair<int, int>> QuindleCore::ShownSheet() const {
-    const int block = controls_.cboBlock_Num.ItemIndex;
-    const int palette = controls_.cboPal_Num.ItemIndex;
-    if (!Loaded() || !controls_.btnLoadBmpEnabled || !controls_.cboBlock_Num.HasSelection() ||
-        block >= kMaxBlocks || !controls_.cboPal_Num.HasSelection() || palette >= kPaletteCount) {
+    const int block = state_.blocks.selected;
+    const int palette = state_.palettes.selected;
+    if (!Loaded() || !state_.loadBmpEnabled || !state_.blocks.HasSelection() ||
+        block >= kMaxBlocks || !state_.palettes.HasSelection() || palette >= kPaletteCount) {
         return std::nullopt;
     }
     return std::pair{block, palette};
