@@ -95,7 +95,8 @@ void ZoomSheetEditing::EditSlot(int slot) {
             common::ApplyByteWrites(bytes, common::WritesForPaletteWord(bytes, offset, slot, word));
             ShowPreview(bytes);
             common::ConsolePalette shown{};
-            common::ReadConsolePalette(bytes.data() + offset, 16, shown.data());
+            common::ReadConsolePalette(bytes.data() + offset, static_cast<int>(shown.size()),
+                                       shown.data());
             zoom_->SetPalette(shown);
         });
     });
