@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -98,6 +99,10 @@ private:
         }
     }
 
+    QImage TabImage() {
+        return s_->window->PageControl()->tabIcon(editor::kUnitPage).pixmap(16, 16).toImage();
+    }
+
     QPoint At(QPoint pixel) { return View()->PixelRect(pixel).center(); }
 
     int IndexAt(QPoint pixel) {
@@ -151,11 +156,16 @@ private slots:
         QCOMPARE(LastStep(), std::string("鉛筆 46"));
         CheckZoomShowsEntry();
         QCOMPARE(s_->Child<QAction>("actUndo")->text(), QStringLiteral("元に戻す: 鉛筆 46"));
+        // The page is changed, as its history says, and its tab shows it.
+        QCOMPARE(Unit().State(), editor::PageState::kChanged);
+        const QImage changedTab = TabImage();
 
         // Ctrl+Z in the zoom window takes the whole stroke back.
         s_->Child<QAction>("actUndo")->trigger();
         QCOMPARE(Unit().Buffer(), opened_);
         CheckZoomShowsEntry();
+        QCOMPARE(Unit().State(), editor::PageState::kUnchanged);
+        QVERIFY(TabImage() != changedTab);
     }
 
     void theFillKeyAndTheEyedropper() {
