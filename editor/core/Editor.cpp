@@ -108,6 +108,19 @@ bool Editor::OpenGameFile(int kind) {
     return true;
 }
 
+bool Editor::OpenGameFileAt(int kind, const std::string& path) {
+    if (!IsPageIndex(kind)) {
+        ui_.ShowPlainMessage(kInternalError);
+        return false;
+    }
+    if (!GetPage(kind).OpenBinFile(path)) {
+        return false;
+    }
+    activePage_ = kind;
+    focusRequest_ = kind;
+    return true;
+}
+
 const Page* Editor::ActivePageOrNull() const {
     return IsPageIndex(activePage_) ? &GetPage(activePage_) : nullptr;
 }

@@ -50,6 +50,8 @@ public:
     // Opens a game file on page `kind`; a page that opened one becomes the active page and asks
     // for the keyboard focus in its entry list.
     bool OpenGameFile(int kind);
+    // The same for a file already chosen, as one dropped onto the page.
+    bool OpenGameFileAt(int kind, const std::string& path);
     // The Edit menu: undo, redo and save on the active page; nothing while no page is active.
     void Undo();
     void Redo();

@@ -25,8 +25,11 @@
 #include "editor/core/ExternalCommand.h"
 #include "editor/window/Appearance.h"
 #include "editor/window/EditorZoomWindow.h"
+#include "editor/window/EntryClipboard.h"
 #include "editor/window/OverviewWindow.h"
+#include "editor/window/PageDrops.h"
 #include "editor/window/TfrmAbout.h"
+#include "editor/window/ZoomEditing.h"
 
 namespace editor {
 
@@ -68,6 +71,12 @@ TfrmMain::TfrmMain(common::UserInteraction& ui, const EditorPaths& paths, QWidge
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
+    const GuardedRun run = [this](const std::function<void()>& action) { Guarded(action); };
+    zoomEditing_ = new ZoomEditing(editor_, run, this);
+    clipboard_ = new EntryClipboard(editor_, run, this);
+    drops_ = new PageDrops(editor_, run, this);
+    setAcceptDrops(true);
+    installEventFilter(drops_);
     CreateActions();
     CreateMenus();
     CreatePages();
@@ -216,6 +225,9 @@ void TfrmMain::CreateMenus() {
     editMenu_->setObjectName(QStringLiteral("mnuEdit"));
     editMenu_->addAction(actUndo_);
     editMenu_->addAction(actRedo_);
+    editMenu_->addSeparator();
+    editMenu_->addAction(clipboard_->CopyAction());
+    editMenu_->addAction(clipboard_->PasteAction());
     editMenu_->addSeparator();
     editMenu_->addAction(actSaveActivePage_);
     editMenu_->addAction(actEditExternal_);
@@ -467,6 +479,9 @@ void TfrmMain::actShowZoomExecute() {
         if (!zoom_) {
             zoom_ = new EditorZoomWindow(editor_.ZoomWindow(), this);
             zoom_->setFont(font());
+            zoom_->addActions(
+                {actUndo_, actRedo_, clipboard_->CopyAction(), clipboard_->PasteAction()});
+            zoomEditing_->Attach(zoom_);
         }
         zoom_->show();
         zoom_->raise();

@@ -20,8 +20,11 @@ class QTabWidget;
 namespace editor {
 
 class EditorZoomWindow;
+class EntryClipboard;
 class OverviewWindow;
+class PageDrops;
 class TfrmAbout;
+class ZoomEditing;
 
 // The editor's main window: menus, the page control with its four pages, and the About box. It
 // holds the editor core, forwards every user action to it and then shows what the core says.
@@ -136,6 +139,10 @@ private:
     TfrmAbout* about_ = nullptr;
     EditorZoomWindow* zoom_ = nullptr;
     OverviewWindow* overview_ = nullptr;
+    // The edits in place: the zoom window's tools, the clipboard and files dropped on the window.
+    ZoomEditing* zoomEditing_ = nullptr;
+    EntryClipboard* clipboard_ = nullptr;
+    PageDrops* drops_ = nullptr;
     QIcon unchangedImage_;
     QIcon changedImage_;
     WindowPlacement placement_;

@@ -10,11 +10,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Bitmap.h"
 #include "common/EditMemory.h"
 #include "common/IndexedImport.h"
+#include "common/IndexedPixels.h"
 #include "common/OverwriteGuard.h"
 #include "common/UndoableBuffer.h"
 #include "common/UserInteraction.h"
@@ -72,6 +74,21 @@ public:
     void Redo();
     bool CanUndo() const { return status_.ChrFileLoaded && History().CanUndo(); }
     bool CanRedo() const { return status_.ChrFileLoaded && History().CanRedo(); }
+    // Edits in place of the shown sheet under the shown palette (SheetEditing.cpp), each one
+    // undo step named after the edit and the block, after which the block is drawn again.
+    // The sheet's pixels as the editing tools address them; nothing while no sheet is shown.
+    std::optional<common::PixelLayout> EditLayout() const;
+    // The bytes a pixel tool answered for the sheet. A byte outside the sheet is a mistake of
+    // the caller: nothing is written, and GeneralError says so.
+    bool ApplySheetWrites(const common::ByteWrites& writes, const char* stepAction);
+    // The shown palette, which the palette dialog edits; -1 while no sheet is shown.
+    std::int64_t EditPaletteOffset() const;
+    common::ConsolePalette EditPalette() const;
+    bool SetPaletteWord(int slot, std::uint16_t word);
+    // The sheet as SheetBitmap() would hold it were EVTCHR.BIN `bytes`: a stroke or a colour
+    // shown before it is written.
+    common::Bitmap SheetFrom(std::span<const std::uint8_t> bytes) const;
+
     // Tables that come from elsewhere than the BATTLE.BIN dialog, taken as if that file had been
     // read: the command-line tool works on sheets without one, whose shapes then draw nothing.
     void UseBattleTables(const BattleTables& tables);
@@ -107,6 +124,10 @@ private:
     // SaveFileWithPrompt on the open file; a written file has no changes left.
     int SaveChrFile(int saveMode);
     void ShowChange(std::optional<common::EditPlace> place);
+    // The block and palette of the sheet shown, when one is.
+    std::optional<std::pair<int, int>> ShownSheet() const;
+    // Writes sorted bytes as one undo step of the shown block.
+    bool CommitWrites(const common::ByteWrites& writes, const char* stepAction);
 
     common::UserInteraction& ui_;
     TAppliStatus status_;

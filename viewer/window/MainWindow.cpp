@@ -17,6 +17,7 @@
 #include "common/qt/BitmapToQImage.h"
 #include "common/qt/WindowFont.h"
 #include "common/qt/ZoomWindow.h"
+#include "viewer/window/ZoomSheetEditing.h"
 
 namespace viewer {
 
@@ -241,6 +242,10 @@ void TfrmMain::actShowZoomExecute() {
         zoom_ =
             new common::ZoomWindow({QStringLiteral("シート"), QStringLiteral("クリップ")}, this);
         zoom_->setFont(font());
+        zoom_->addActions({actUndo, actRedo});
+        zoomEditing_ = new ZoomSheetEditing(
+            core_, [this](const std::function<void()>& handler) { Dispatch(handler); }, this);
+        zoomEditing_->Attach(zoom_);
     }
     zoom_->show();
     zoom_->raise();
@@ -252,6 +257,7 @@ void TfrmMain::MirrorZoom() {
         return;
     }
     const ViewerState& state = core_.State();
+    zoom_->SetEditable(core_.EditLayout().has_value());
     if (!state.shownSheet) {
         zoom_->View(0)->SetPicture(QImage());
         zoom_->View(1)->SetPicture(QImage());
