@@ -48,7 +48,7 @@ bool FileBatch::Stage(const std::string& path, std::span<const std::uint8_t> byt
     if (!CreateTemporaryBeside(target, file, temporary)) {
         return Fail(target);
     }
-    staged_.push_back({temporary, target});
+    staged_.push_back({temporary, target, os::GuardTemporary(temporary)});
     const auto count = static_cast<std::int64_t>(bytes.size());
     if (file.Write(bytes.data(), count) != count || !file.Close()) {
         return Fail(target);
@@ -89,6 +89,8 @@ bool FileBatch::Commit() {
         Discard();
         return false;
     }
+    std::vector<fs::path> targets;
+    targets.reserve(staged_.size());
     std::set<fs::path> folders;
     std::size_t placed = 0;
     bool complete = true;
@@ -99,6 +101,8 @@ bool FileBatch::Commit() {
             complete = Fail(file.target);
             break;
         }
+        os::ReleaseTemporary(file.guard);
+        targets.push_back(file.target);
         folders.insert(FolderOf(file.target));
     }
     staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(placed));
@@ -107,6 +111,9 @@ bool FileBatch::Commit() {
         os::SyncFolder(folder);
     }
     Discard();
+    // What a batch killed outright left beside these files is found now, when none of this
+    // batch's own temporaries is left to be mistaken for it.
+    RemoveStaleTemporaries(targets);
     return complete;
 }
 
@@ -114,6 +121,7 @@ void FileBatch::Discard() {
     for (const Staged& file : staged_) {
         std::error_code ignored;
         fs::remove(file.temporary, ignored);
+        os::ReleaseTemporary(file.guard);
     }
     staged_.clear();
 }

@@ -11,8 +11,9 @@ namespace common {
 // Many files written as one job, each replaced atomically: every file first goes to a temporary
 // beside its target, the temporaries reach the disk together, then each takes its target's
 // place, and each folder's new names reach the disk once. Whatever fails, each target holds
-// either its old contents or its new ones, whole, and no temporary is left behind. Only regular
-// files are ever replaced.
+// either its old contents or its new ones, whole, and no temporary is left behind: a SIGINT or
+// SIGTERM removes them, and those of a batch killed outright are removed by the next batch that
+// writes the same files. Only regular files are ever replaced.
 class FileBatch {
 public:
     FileBatch() = default;
@@ -37,6 +38,7 @@ private:
     struct Staged {
         std::filesystem::path temporary;
         std::filesystem::path target;
+        int guard;  // the signal handler's hold on the temporary
     };
     bool SyncStaged();
     bool Fail(const std::filesystem::path& target);

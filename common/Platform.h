@@ -96,8 +96,9 @@ bool SyncFileSystem(const std::filesystem::path& folder);
 bool RemoveStaleTemporary(const std::filesystem::path& path);
 
 // Temporaries that a SIGINT or SIGTERM (on Windows: a console's Ctrl+C or close) removes before
-// the process ends. A handle from GuardTemporary is given back with ReleaseTemporary; -1 when
-// every place is taken (the file is then not guarded, but still removed by the next save).
+// the process ends, as many as a batch writes. A handle from GuardTemporary is given back with
+// ReleaseTemporary; -1 when no memory is left for the name (the file is then not guarded, but
+// still removed by the next save).
 int GuardTemporary(const std::filesystem::path& path);
 void ReleaseTemporary(int guard);
 

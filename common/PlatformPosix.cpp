@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/FileFaults.h"
+#include "common/GuardedPaths.h"
 #include "common/Platform.h"
 
 namespace common::os {
@@ -73,22 +74,12 @@ void CopyExtendedAttributes(int from, int to) {
     }
 }
 
-// The temporaries a signal removes. Slots hold a NUL-terminated path; a slot is read by the
-// handler only while its state says the path is complete.
-constexpr int kGuardSlots = 16;
-constexpr int kFree = 0;
-constexpr int kFilling = 1;
-constexpr int kReady = 2;
-char guardedPaths[kGuardSlots][PATH_MAX];
-std::atomic<int> guardStates[kGuardSlots];
+// The temporaries a signal removes.
+GuardedPaths<char> guardedPaths;
 std::atomic<bool> handlersInstalled{false};
 
 extern "C" void RemoveGuardedOnSignal(int signal) {
-    for (int slot = 0; slot < kGuardSlots; ++slot) {
-        if (guardStates[slot].load() == kReady) {
-            ::unlink(guardedPaths[slot]);
-        }
-    }
+    guardedPaths.ForEach([](const char* path) { ::unlink(path); });
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     ::sigemptyset(&fallback.sa_mask);
@@ -435,26 +426,13 @@ bool RemoveStaleTemporary(const std::filesystem::path& path) {
 }
 
 int GuardTemporary(const std::filesystem::path& path) {
-    const std::string& text = path.native();
-    if (text.size() >= PATH_MAX) {
-        return -1;
-    }
     InstallGuardHandlers();
-    for (int slot = 0; slot < kGuardSlots; ++slot) {
-        int expected = kFree;
-        if (guardStates[slot].compare_exchange_strong(expected, kFilling)) {
-            std::memcpy(guardedPaths[slot], text.c_str(), text.size() + 1);
-            guardStates[slot].store(kReady);
-            return slot;
-        }
-    }
-    return -1;
+    const std::string& text = path.native();
+    return guardedPaths.Add(text.c_str(), text.size());
 }
 
 void ReleaseTemporary(int guard) {
-    if (guard >= 0 && guard < kGuardSlots) {
-        guardStates[guard].store(kFree);
-    }
+    guardedPaths.Release(guard);
 }
 
 void TreatBrokenPipeAsError() {

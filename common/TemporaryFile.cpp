@@ -1,7 +1,9 @@
 #include "common/TemporaryFile.h"
 
 #include <chrono>
+#include <map>
 #include <random>
+#include <set>
 #include <system_error>
 
 namespace common {
@@ -90,16 +92,32 @@ NativeString TemporaryPrefix(const fs::path& target) {
 }
 
 int RemoveStaleTemporaries(const fs::path& target) {
-    const NativeString prefix = TemporaryPrefix(target);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
+    return RemoveStaleTemporaries(std::span(&target, 1));
+}
+
+int RemoveStaleTemporaries(std::span<const fs::path> targets) {
+    // One look at each folder, however many of its files a batch wrote.
+    std::map<fs::path, std::set<NativeString>> prefixesByFolder;
+    for (const fs::path& target : targets) {
+        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        prefixesByFolder[folder].insert(TemporaryPrefix(target));
+    }
     int removed = 0;
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        const fs::path& candidate = entries->path();
-        if (IsTemporaryOf(candidate.filename().native(), prefix) &&
-            os::RemoveStaleTemporary(candidate)) {
-            ++removed;
+    for (const auto& [folder, prefixes] : prefixesByFolder) {
+        std::error_code error;
+        fs::directory_iterator entries(folder, error);
+        for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+            const fs::path& candidate = entries->path();
+            const NativeString name = candidate.filename().native();
+            if (name.size() < kRandomLetters + kSuffixLength) {
+                continue;
+            }
+            const NativeString prefix =
+                name.substr(0, name.size() - kRandomLetters - kSuffixLength);
+            if (prefixes.contains(prefix) && IsTemporaryOf(name, prefix) &&
+                os::RemoveStaleTemporary(candidate)) {
+                ++removed;
+            }
         }
     }
     return removed;
