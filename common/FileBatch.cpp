@@ -13,14 +13,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name that is free, or a regular file's: never a folder, a device or a link to be replaced.
-bool MayReplace(const fs::path& target) {
+// What a target's name holds: only a free name or a regular file's may be written, never a
+// folder, a device or a link.
+enum class Place { kFree, kFile, kRefused };
+
+Place PlaceOf(const fs::path& target) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(target, error);
-    if (error && status.type() != fs::file_type::not_found) {
-        return false;
+    if (status.type() == fs::file_type::not_found) {
+        return Place::kFree;
     }
-    return status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular;
+    return !error && status.type() == fs::file_type::regular ? Place::kFile : Place::kRefused;
 }
 
 fs::path FolderOf(const fs::path& target) {
@@ -40,7 +43,8 @@ bool FileBatch::Fail(const fs::path& target) {
 
 bool FileBatch::Stage(const std::string& path, std::span<const std::uint8_t> bytes) {
     const fs::path target = ToFsPath(path);
-    if (!MayReplace(target)) {
+    const Place place = PlaceOf(target);
+    if (place == Place::kRefused) {
         return Fail(target);
     }
     os::File file;
@@ -56,7 +60,7 @@ bool FileBatch::Stage(const std::string& path, std::span<const std::uint8_t> byt
     // A file written again keeps its permissions; best effort, as some file systems (FAT on a
     // memory stick) have none.
     std::uint32_t attributes = 0;
-    if (os::ReadAttributes(target, attributes)) {
+    if (place == Place::kFile && os::ReadAttributes(target, attributes)) {
         os::WriteAttributes(temporary, attributes);
     }
     return true;
@@ -97,7 +101,8 @@ bool FileBatch::Commit() {
     for (; placed < staged_.size(); ++placed) {
         const Staged& file = staged_[placed];
         // Checked again: the name may have been taken by a folder since the file was staged.
-        if (!MayReplace(file.target) || !os::ReplaceFileUnsynced(file.temporary, file.target)) {
+        if (PlaceOf(file.target) == Place::kRefused ||
+            !os::ReplaceFileUnsynced(file.temporary, file.target)) {
             complete = Fail(file.target);
             break;
         }

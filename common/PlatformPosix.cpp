@@ -186,7 +186,10 @@ bool File::Open(const std::filesystem::path& path, OpenMode mode) {
             return false;
         }
     }
-    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    // A file this call creates (O_EXCL, no link followed) is a new regular file, which cannot
+    // block: only an existing one is opened without blocking and checked afterwards.
+    const bool created = mode == OpenMode::kCreateNew;
+    int flags = O_CLOEXEC | O_NOCTTY | (created ? 0 : O_NONBLOCK);
     int lock = LOCK_EX;
     switch (mode) {
         case OpenMode::kRead:
@@ -204,11 +207,14 @@ bool File::Open(const std::filesystem::path& path, OpenMode mode) {
     if (fd < 0) {
         return false;
     }
-    struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                         (mode == OpenMode::kCreateNew || SameFile(before, info));
-    const int status = regular ? ::fcntl(fd, F_GETFL) : -1;
-    bool ready = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+    bool regular = true;
+    bool ready = true;
+    if (!created) {
+        struct stat info {};
+        regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && SameFile(before, info);
+        const int status = regular ? ::fcntl(fd, F_GETFL) : -1;
+        ready = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+    }
     if (ready) {
         // Another program writing the file holds the lock: refusing is the safe answer.
         int locked = -1;
@@ -220,7 +226,7 @@ bool File::Open(const std::filesystem::path& path, OpenMode mode) {
     if (!ready) {
         const int saved = errno;
         ::close(fd);
-        if (mode == OpenMode::kCreateNew) {
+        if (created) {
             ::unlink(path.c_str());
         }
         errno = regular ? saved : EINVAL;

@@ -54,6 +54,13 @@ std::uint64_t RandomSeed() {
     }
 }
 
+// Seeded once: asking the system for entropy (which in a virtual machine can trap to its host)
+// cost more than all the rest of a batch's temporaries.
+std::mt19937_64& NameGenerator() {
+    thread_local std::mt19937_64 random(RandomSeed());
+    return random;
+}
+
 fs::path TemporaryName(const fs::path& target, std::mt19937_64& random) {
     NativeString name = TemporaryPrefix(target);
     for (std::size_t i = 0; i < kRandomLetters; ++i) {
@@ -129,7 +136,7 @@ TemporaryFile::~TemporaryFile() {
 
 bool CreateTemporaryBeside(const fs::path& target, os::File& file, fs::path& temporary) {
     constexpr int kAttempts = 100;
-    std::mt19937_64 random(RandomSeed());
+    std::mt19937_64& random = NameGenerator();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         temporary = TemporaryName(target, random);
         if (file.Open(temporary, os::OpenMode::kCreateNew)) {
