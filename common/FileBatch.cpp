@@ -47,14 +47,24 @@ bool FileBatch::Stage(const std::string& path, std::span<const std::uint8_t> byt
     if (place == Place::kRefused) {
         return Fail(target);
     }
-    os::File file;
+    auto file = std::make_unique<os::File>();
     fs::path temporary;
-    if (!CreateTemporaryBeside(target, file, temporary)) {
+    if (!CreateTemporaryBeside(target, *file, temporary)) {
         return Fail(target);
     }
-    staged_.push_back({temporary, target, os::GuardTemporary(temporary)});
+    staged_.push_back({temporary, target, os::GuardTemporary(temporary), nullptr});
     const auto count = static_cast<std::int64_t>(bytes.size());
-    if (file.Write(bytes.data(), count) != count || !file.Close()) {
+    if (file->Write(bytes.data(), count) != count) {
+        return Fail(target);
+    }
+    if (openAllowed_ < 0) {
+        // Half of what the process may hold: the rest is the program's own.
+        openAllowed_ = os::OpenFileLimit() / 2;
+    }
+    if (openCount_ < openAllowed_) {
+        staged_.back().file = std::move(file);
+        ++openCount_;
+    } else if (!file->Close()) {
         return Fail(target);
     }
     // A file written again keeps its permissions; best effort, as some file systems (FAT on a
@@ -80,6 +90,12 @@ bool FileBatch::SyncStaged() {
         if (!unsynced.contains(FolderOf(file.target))) {
             continue;
         }
+        if (file.file) {
+            if (!file.file->Sync()) {
+                return Fail(file.target);
+            }
+            continue;
+        }
         os::File handle;
         if (!handle.Open(file.temporary, os::OpenMode::kReadWrite) || !handle.Sync()) {
             return Fail(file.target);
@@ -88,8 +104,24 @@ bool FileBatch::SyncStaged() {
     return true;
 }
 
+// Every temporary closed before the first takes its place, so that a file system that reports
+// a lost write only when the file is closed stops the batch while nothing is replaced yet.
+bool FileBatch::CloseStaged() {
+    for (Staged& file : staged_) {
+        if (file.file) {
+            const bool closed = file.file->Close();
+            file.file.reset();
+            --openCount_;
+            if (!closed) {
+                return Fail(file.target);
+            }
+        }
+    }
+    return true;
+}
+
 bool FileBatch::Commit() {
-    if (!SyncStaged()) {
+    if (!SyncStaged() || !CloseStaged()) {
         Discard();
         return false;
     }
@@ -123,12 +155,14 @@ bool FileBatch::Commit() {
 }
 
 void FileBatch::Discard() {
-    for (const Staged& file : staged_) {
+    for (Staged& file : staged_) {
+        file.file.reset();
         std::error_code ignored;
         fs::remove(file.temporary, ignored);
         os::ReleaseTemporary(file.guard);
     }
     staged_.clear();
+    openCount_ = 0;
 }
 
 }  // namespace common

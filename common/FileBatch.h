@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "common/Platform.h"
 
 namespace common {
 
@@ -13,7 +16,8 @@ namespace common {
 // place, and each folder's new names reach the disk once. Whatever fails, each target holds
 // either its old contents or its new ones, whole, and no temporary is left behind: a SIGINT or
 // SIGTERM removes them, and those of a batch killed outright are removed by the next batch that
-// writes the same files. Only regular files are ever replaced.
+// writes the same files (never those of a batch still running, which it holds locked). Only
+// regular files are ever replaced.
 class FileBatch {
 public:
     FileBatch() = default;
@@ -39,12 +43,18 @@ private:
         std::filesystem::path temporary;
         std::filesystem::path target;
         int guard;  // the signal handler's hold on the temporary
+        // Open, and so locked against being taken for a dead batch's, while the process may
+        // hold that many files; closed once written otherwise.
+        std::unique_ptr<os::File> file;
     };
     bool SyncStaged();
+    bool CloseStaged();
     bool Fail(const std::filesystem::path& target);
 
     std::vector<Staged> staged_;
     std::string failedPath_;
+    int openAllowed_ = -1;  // asked for at the first file
+    int openCount_ = 0;
 };
 
 }  // namespace common

@@ -102,6 +102,10 @@ bool RemoveStaleTemporary(const std::filesystem::path& path);
 int GuardTemporary(const std::filesystem::path& path);
 void ReleaseTemporary(int guard);
 
+// How many files the process may hold open at once, after raising its own limit as far as the
+// system allows: a batch keeps its temporaries open, and so locked, until they are in place.
+int OpenFileLimit();
+
 // A write to a closed pipe fails like any other write instead of ending the process.
 void TreatBrokenPipeAsError();
 

@@ -2,6 +2,7 @@
 #include <iconv.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -439,6 +440,23 @@ int GuardTemporary(const std::filesystem::path& path) {
 
 void ReleaseTemporary(int guard) {
     guardedPaths.Release(guard);
+}
+
+int OpenFileLimit() {
+    constexpr rlim_t kEnough = 1 << 20;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return 0;
+    }
+    const rlim_t wanted = std::min(limit.rlim_max, kEnough);
+    if (limit.rlim_cur < wanted) {
+        struct rlimit raised = limit;
+        raised.rlim_cur = wanted;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    return static_cast<int>(std::min(limit.rlim_cur, kEnough));
 }
 
 void TreatBrokenPipeAsError() {

@@ -310,6 +310,11 @@ void ReleaseTemporary(int guard) {
     guardedPaths.Release(guard);
 }
 
+int OpenFileLimit() {
+    // Handles are bounded by memory only, in the millions.
+    return 1 << 20;
+}
+
 void TreatBrokenPipeAsError() {
     // Windows has no SIGPIPE: a write to a closed pipe already fails with an error.
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,8 +128,11 @@ TEST_F(FileBatchTest, AFailureAnywhereLeavesWholeFilesAndNoTemporary) {
          true, "b.bmp"},
         {"disk full in the third temporary",
          [](ScopedFaults& f) { f.Cut(FileCall::kWrite, 10, 3); }, true, "c.bmp"},
+        // Temporaries stay open until the commit closes them all, before the first rename.
         {"closing the first temporary fails", [](ScopedFaults& f) { f.Fail(FileCall::kClose, 1); },
-         true, "a.bmp"},
+         false, "a.bmp"},
+        {"closing the last temporary fails", [](ScopedFaults& f) { f.Fail(FileCall::kClose, 3); },
+         false, "c.bmp"},
         // The file system's sync fails, then the fallback's sync of the first file.
         {"no sync at all",
          [](ScopedFaults& f) { f.Fail(FileCall::kSync, 1).Fail(FileCall::kSync, 2); }, false,
@@ -167,6 +171,23 @@ TEST_F(FileBatchTest, SyncsFileByFileWhereTheFileSystemCannotBeSyncedAtOnce) {
     ASSERT_TRUE(StageAll(batch));
     ASSERT_TRUE(batch.Commit());
     EXPECT_EQ(faults.Struck(), 1);
+    EXPECT_EQ(ReadBytes(dir.File("b.bmp")), newB);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
+}
+
+TEST_F(FileBatchTest, ABatchStillRunningKeepsItsTemporariesWhileOthersWriteTheSameFiles) {
+    common::FileBatch running;
+    ASSERT_TRUE(StageAll(running));
+    // Another batch and a single save of the same files each remove the temporaries of dead
+    // saves first; the running batch's are locked and stay.
+    common::FileBatch other;
+    ASSERT_TRUE(other.Stage(dir.File("a.bmp"), newC));
+    ASSERT_TRUE(other.Commit());
+    common::TemporaryFile save;
+    ASSERT_TRUE(save.Create(dir.Path() / "b.bmp"));
+    save.Discard();
+    ASSERT_TRUE(running.Commit());
+    EXPECT_EQ(ReadBytes(dir.File("a.bmp")), newA);
     EXPECT_EQ(ReadBytes(dir.File("b.bmp")), newB);
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
 }
@@ -260,6 +281,27 @@ TEST(FileBatchKilled, LeavesTheOldFilesAndItsTemporariesGoNowOrWithTheNextBatch)
         EXPECT_TRUE(fs::exists(running.Path()));
         EXPECT_TRUE(fs::exists(dir.Path() / ".other.bmp.abcdef.tmp"));
     }
+}
+
+TEST(FileBatchLimits, MoreFilesThanTheProcessMayHoldOpenAreStillWrittenTogether) {
+    constexpr int kFiles = 100;
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit few{40, 40};
+        common::FileBatch batch;
+        bool written = ::setrlimit(RLIMIT_NOFILE, &few) == 0;
+        for (int i = 0; i < kFiles && written; ++i) {
+            written = batch.Stage(dir.File(std::to_string(i) + ".bmp"), Pattern(50, 1));
+        }
+        ::_exit(written && batch.Commit() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(NamesIn(dir.Path()).size(), std::size_t{kFiles});
+    EXPECT_EQ(TemporariesIn(dir.Path()), 0u);
 }
 
 #endif
