@@ -66,7 +66,6 @@ bool Editor::SwapFileMenu(int tabIndex) {
 }
 
 void Editor::StartPages() {
-    SetAdjustAspect(options_.adjustAspect);
     for (auto& page : pages_) {
         page->Reset();
     }
@@ -128,13 +127,6 @@ void Editor::Redo() {
 void Editor::SaveActivePage() {
     if (IsPageIndex(activePage_) && GetPage(activePage_).SaveEnabled()) {
         GetPage(activePage_).SaveBinFile();
-    }
-}
-
-void Editor::SetAdjustAspect(bool on) {
-    options_.adjustAspect = on;
-    for (auto& page : pages_) {
-        page->ApplyAspect();
     }
 }
 

@@ -37,7 +37,7 @@ public:
     // The window's File menu follows page `tabIndex`; any index outside 0-3 means no page is
     // active, which shows "E-R-R-O-R" and answers false (the menu then stays as it is).
     bool SwapFileMenu(int tabIndex);
-    // Applies the aspect option and resets the four pages, in tab order.
+    // Resets the four pages, in tab order.
     void StartPages();
 
     // Offers to save every changed page, in tab order; false keeps the window open.
@@ -57,7 +57,8 @@ public:
     // The active page, or null.
     const Page* ActivePageOrNull() const;
 
-    void SetAdjustAspect(bool on);
+    // "縦横比を調整して表示": the windows show the pictures a quarter wider.
+    void SetAdjustAspect(bool on) { options_.adjustAspect = on; }
     void SetFontExchange(bool on);
     void SetBackup(bool on) { options_.backup = on; }
     // "STPビットを保持する": palettes written from pictures and palette files keep bit 15.

@@ -39,9 +39,6 @@ Page::Page(PageContext context, PageDescription description)
     if (description_.bitmapWidth > 0 && description_.bitmapHeight > 0) {
         SizeWorkingBitmap(working_, description_.bitmapWidth, description_.bitmapHeight);
     }
-    if (description_.imagePlacement) {
-        placement_ = description_.imagePlacement(working_, false);
-    }
 }
 
 void Page::Reset() {
@@ -347,17 +344,6 @@ void Page::ShowEntry(int entry, int palette) {
     description_.drawEntry(buffer_.Bytes(), entry, palette, working_);
     common::ShowBitmapCopy(common::kDepth4Bit, working_, shown_);
     ++shownRevision_;
-    if (description_.imagePlacement) {
-        placement_ = description_.imagePlacement(working_, context_.options.adjustAspect);
-    }
-}
-
-void Page::ApplyAspect() {
-    if (description_.placementFollowsEntry) {
-        ShowEntry(selected_, palettes_.selected);
-    } else if (description_.imagePlacement) {
-        placement_ = description_.imagePlacement(working_, context_.options.adjustAspect);
-    }
 }
 
 bool Page::ImageMenuActive() const {

@@ -106,8 +106,6 @@ public:
     bool CanRedo() const { return fileOpen_ && History().CanRedo(); }
     // Draws entry N under palette choice P (nothing while no file is open).
     void ShowEntry(int entry, int palette);
-    // The aspect option changed: the image control is sized again.
-    void ApplyAspect();
 
     const PageDescription& Description() const { return description_; }
     PageKind Kind() const { return description_.kind; }
@@ -130,7 +128,6 @@ public:
     // The image control's own copy of the working bitmap, and its revision.
     const common::Bitmap& Shown() const { return shown_; }
     int ShownRevision() const { return shownRevision_; }
-    const ImagePlacement& Placement() const { return placement_; }
 
     const GameBuffer& Buffer() const { return buffer_.Bytes(); }
     const common::EditHistory& History() const { return buffer_.History(); }
@@ -139,6 +136,7 @@ public:
     const GameBuffer& SavedBuffer() const { return saved_; }
     PagePaths Paths() { return description_.paths(context_.status); }
     PageContext& Context() { return context_; }
+    const EditorOptions& Options() const { return context_.options; }
 
 private:
     common::StpRule ImportStpRule() const;
@@ -158,7 +156,6 @@ private:
     common::Bitmap working_;
     common::Bitmap shown_;
     int shownRevision_ = 0;
-    ImagePlacement placement_;
 
     bool fileOpen_ = false;
     std::vector<std::string> labels_;

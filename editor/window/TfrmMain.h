@@ -61,48 +61,25 @@ public slots:
     void actSaveActivePageExecute();
     void actEditExternalExecute();
     void meiExternalEditorClick();
-    // The View menu's windows, and the overview's choice: each on the active page.
+    // The View menu's windows, each on the active page.
     void actShowZoomExecute();
     void actShowOverviewExecute();
-    void OverviewEntryChosen(int entry);
     void meiBackupClick(bool checked);
 
-    void actUNIT_LoadBinFileExecute();
-    void actUNIT_SaveBinFileExecute();
-    void actUNIT_SaveAsBinFileExecute();
-    void actUNIT_LoadBmpFileExecute();
-    void actUNIT_SaveBmpFileExecute();
-    void actUNIT_LoadPalFileExecute();
-    void actUNIT_SavePalFileExecute();
-    void cboUNIT_NumChange(int entry);
-    void rdgUNIT_PalClick(int palette);
-
-    void actWLDF_LoadBinFileExecute();
-    void actWLDF_SaveBinFileExecute();
-    void actWLDF_SaveAsBinFileExecute();
-    void actWLDF_LoadBmpFileExecute();
-    void actWLDF_SaveBmpFileExecute();
-    void actWLDF_LoadPalFileExecute();
-    void actWLDF_SavePalFileExecute();
-    void cboWLDF_NumChange(int entry);
-    void rdgWLDF_PalClick(int palette);
-
-    void actEVTF_LoadBinFileExecute();
-    void actEVTF_SaveBinFileExecute();
-    void actEVTF_SaveAsBinFileExecute();
-    void actEVTF_LoadBmpFileExecute();
-    void actEVTF_SaveBmpFileExecute();
-    void cboEVTF_NumChange(int entry);
-
-    void actFONT_LoadBinFileExecute();
-    void actFONT_SaveBinFileExecute();
-    void actFONT_SaveAsBinFileExecute();
-    void actFONT_LoadBmpFileExecute();
-    void actFONT_SaveBmpFileExecute();
-    void actFONT_SaveBinWFileExecute();
-    void actFONT_SaveBinBFileExecute();
-    void actFONT_SaveBinPFileExecute();
-    void cboFONT_NumChange(int entry);
+    // The page actions. Ctrl+1 ... Ctrl+4 open a game file on the page they name, from any
+    // page; the others sit in the active page's File menu and pop-up menus and act on it.
+    void actLoadBinFileExecute(int kind);
+    void actSaveBinFileExecute();
+    void actSaveAsBinFileExecute();
+    void actLoadBmpFileExecute();
+    void actSaveBmpFileExecute();
+    void actLoadPalFileExecute();
+    void actSavePalFileExecute();
+    // The page's own commands (FONT: the transfers into the game executables), by menu order.
+    void actRunCommandExecute(int command);
+    // An entry chosen in the active page's list or in the overview.
+    void cboNumChange(int entry);
+    void rdgPalClick(int palette);
 
 protected:
     // FormCloseQuery; an accepted close writes the settings.
@@ -112,7 +89,9 @@ protected:
 private:
     template <typename Action>
     void Guarded(Action&& action);
-    void OnPage(int kind, void (Page::*operation)());
+    // A Page member function or a callable on Page&, run guarded on the active page, if any.
+    template <typename Operation>
+    void OnActivePage(Operation&& operation);
 
     void CreateActions();
     void CreateMenus();

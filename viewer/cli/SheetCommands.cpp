@@ -34,7 +34,7 @@ int RunList(const common::CommandArgs& args, common::ToolContext& context) {
     for (int block = 0; block < session.BlockCount(); ++block) {
         session.ChooseBlock(block);
         context.out << block << ':';
-        for (const std::string& shape : session.Core().Controls().cboShp_Num.Items) {
+        for (const std::string& shape : session.Core().State().shapes.items) {
             context.out << ' ' << shape;
         }
         context.out << '\n';

@@ -1,9 +1,9 @@
 #pragma once
 
 // Everything the viewer's main window does, without the window: the EVTCHR.BIN buffer, the
-// BATTLE.BIN tables, the three working bitmaps, the state of the controls and the event handlers.
-// The user is reached through the UserInteraction only, so the window stays a thin mirror and
-// tests can script every dialog.
+// BATTLE.BIN tables, the three working bitmaps, the state the window mirrors and the event
+// handlers. The user is reached through the UserInteraction only, so the window stays a thin
+// mirror and tests can script every dialog.
 
 #include <array>
 #include <cstdint>
@@ -21,7 +21,7 @@
 #include "viewer/core/AppliStatus.h"
 #include "viewer/core/EvtChrFile.h"
 #include "viewer/core/GameShp.h"
-#include "viewer/core/ViewerControls.h"
+#include "viewer/core/ViewerState.h"
 
 namespace viewer {
 
@@ -35,7 +35,7 @@ public:
     explicit QuindleCore(common::UserInteraction& ui);
 
     const TAppliStatus& Status() const { return status_; }
-    const ViewerControls& Controls() const { return controls_; }
+    const ViewerState& State() const { return state_; }
     const BattleTables& Tables() const { return tables_; }
     std::span<const std::uint8_t> Buffer() const { return buffer_.Bytes(); }
     const common::EditHistory& History() const { return buffer_.History(); }
@@ -110,7 +110,7 @@ private:
 
     common::UserInteraction& ui_;
     TAppliStatus status_;
-    ViewerControls controls_;
+    ViewerState state_;
     BattleTables tables_;
     common::EditMemory editMemory_;
     common::UndoableBuffer buffer_;
