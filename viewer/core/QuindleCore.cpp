@@ -339,18 +339,19 @@ void QuindleCore::btnSaveAllBmpClick() {
     if (!state_.saveAllBmpEnabled || !state_.palettes.HasSelection() || palette >= kPaletteCount) {
         return;
     }
-    const auto folder =
+    const auto choice =
         ui_.ChooseFolder({kSaveAllTitle, common::DirectoryPart(status_.ChrFilePath)});
-    if (!folder) {
+    if (!choice) {
         return;
     }
+    const std::string& folder = choice->path;
     const int blocks = LoadedBlockCount();
     const auto progress = ui_.StartProgress(kSavingAll, blocks);
     const common::BatchOutcome outcome =
-        ExportSheets(ui_, LoadedFile(), blocks, palette, *folder, *progress);
+        ExportSheets(ui_, LoadedFile(), blocks, palette, folder, false, *progress);
     if (outcome.end == common::BatchOutcome::End::kDone) {
         ui_.ShowMessageBox(
-            std::to_string(outcome.files) + " 枚のシートを " + *folder + " に書き出しました。",
+            std::to_string(outcome.files) + " 枚のシートを " + folder + " に書き出しました。",
             common::kInformation);
     }
 }
