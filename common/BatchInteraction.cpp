@@ -63,8 +63,11 @@ std::optional<FileChoice> BatchInteraction::ChooseFileToSave(const FileDialogReq
     return TakeFirst(saves_);
 }
 
-std::optional<std::string> BatchInteraction::ChooseFolder(const FolderDialogRequest&) {
-    return std::exchange(folder_, std::nullopt);
+std::optional<FolderChoice> BatchInteraction::ChooseFolder(const FolderDialogRequest&) {
+    if (!folder_) {
+        return std::nullopt;
+    }
+    return FolderChoice{*std::exchange(folder_, std::nullopt)};
 }
 
 std::unique_ptr<ProgressReport> BatchInteraction::StartProgress(const std::string&, int) {

@@ -39,7 +39,7 @@ public:
     std::optional<FileChoice> ChooseFileToOpen(const FileDialogRequest& request) override;
     std::optional<FileChoice> ChooseFileToSave(const FileDialogRequest& request) override;
     // The folder queued last with QueueFolder, once.
-    std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) override;
+    std::optional<FolderChoice> ChooseFolder(const FolderDialogRequest& request) override;
     std::unique_ptr<ProgressReport> StartProgress(const std::string& caption, int total) override;
 
 private:

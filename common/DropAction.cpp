@@ -9,7 +9,7 @@ namespace common {
 namespace {
 
 // The extensions whose files the page's import reads.
-constexpr std::array<std::string_view, 1> kPictureExtensions{".bmp"};
+constexpr std::array<std::string_view, 2> kPictureExtensions{".bmp", ".png"};
 constexpr std::string_view kPaletteExtension = ".pal";
 
 bool HasExtension(std::string_view path, std::string_view extension) {

@@ -15,7 +15,7 @@ enum class DropAction {
     kNone,
 };
 
-// A picture (.bmp) or palette file (.pal) by its extension in any case; otherwise a file of
+// A picture (.bmp, .png) or palette file (.pal) by its extension in any case; otherwise a file of
 // exactly the page's game-file size. A palette file on a page without palette files, and any
 // other file, asks for nothing.
 DropAction DropActionOf(std::string_view path, std::int64_t fileSize, std::int64_t gameFileSize,

@@ -10,6 +10,11 @@ class EditHistory;
 // number: "画像の読み込み 46".
 inline constexpr char kImageImportStep[] = "画像の読み込み";
 inline constexpr char kPaletteLoadStep[] = "パレットの読み込み";
+inline constexpr char kPencilStep[] = "鉛筆";
+inline constexpr char kFillStep[] = "塗りつぶし";
+inline constexpr char kReplaceStep[] = "この色を置き換え";
+inline constexpr char kPaletteColorStep[] = "パレットの色";
+inline constexpr char kPasteStep[] = "貼り付け";
 
 std::string StepName(const char* action, const std::string& where);
 

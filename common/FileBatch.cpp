@@ -13,14 +13,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name that is free, or a regular file's: never a folder, a device or a link to be replaced.
-bool MayReplace(const fs::path& target) {
+// What a target's name holds: only a free name or a regular file's may be written, never a
+// folder, a device or a link.
+enum class Place { kFree, kFile, kRefused };
+
+Place PlaceOf(const fs::path& target) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(target, error);
-    if (error && status.type() != fs::file_type::not_found) {
-        return false;
+    if (status.type() == fs::file_type::not_found) {
+        return Place::kFree;
     }
-    return status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular;
+    return !error && status.type() == fs::file_type::regular ? Place::kFile : Place::kRefused;
 }
 
 fs::path FolderOf(const fs::path& target) {
@@ -40,23 +43,34 @@ bool FileBatch::Fail(const fs::path& target) {
 
 bool FileBatch::Stage(const std::string& path, std::span<const std::uint8_t> bytes) {
     const fs::path target = ToFsPath(path);
-    if (!MayReplace(target)) {
+    const Place place = PlaceOf(target);
+    if (place == Place::kRefused) {
         return Fail(target);
     }
-    os::File file;
+    auto file = std::make_unique<os::File>();
     fs::path temporary;
-    if (!CreateTemporaryBeside(target, file, temporary)) {
+    if (!CreateTemporaryBeside(target, *file, temporary)) {
         return Fail(target);
     }
-    staged_.push_back({temporary, target});
+    staged_.push_back({temporary, target, os::GuardTemporary(temporary), nullptr});
     const auto count = static_cast<std::int64_t>(bytes.size());
-    if (file.Write(bytes.data(), count) != count || !file.Close()) {
+    if (file->Write(bytes.data(), count) != count) {
+        return Fail(target);
+    }
+    if (openAllowed_ < 0) {
+        // Half of what the process may hold: the rest is the program's own.
+        openAllowed_ = os::OpenFileLimit() / 2;
+    }
+    if (openCount_ < openAllowed_) {
+        staged_.back().file = std::move(file);
+        ++openCount_;
+    } else if (!file->Close()) {
         return Fail(target);
     }
     // A file written again keeps its permissions; best effort, as some file systems (FAT on a
     // memory stick) have none.
     std::uint32_t attributes = 0;
-    if (os::ReadAttributes(target, attributes)) {
+    if (place == Place::kFile && os::ReadAttributes(target, attributes)) {
         os::WriteAttributes(temporary, attributes);
     }
     return true;
@@ -76,6 +90,12 @@ bool FileBatch::SyncStaged() {
         if (!unsynced.contains(FolderOf(file.target))) {
             continue;
         }
+        if (file.file) {
+            if (!file.file->Sync()) {
+                return Fail(file.target);
+            }
+            continue;
+        }
         os::File handle;
         if (!handle.Open(file.temporary, os::OpenMode::kReadWrite) || !handle.Sync()) {
             return Fail(file.target);
@@ -84,21 +104,42 @@ bool FileBatch::SyncStaged() {
     return true;
 }
 
+// Every temporary closed before the first takes its place, so that a file system that reports
+// a lost write only when the file is closed stops the batch while nothing is replaced yet.
+bool FileBatch::CloseStaged() {
+    for (Staged& file : staged_) {
+        if (file.file) {
+            const bool closed = file.file->Close();
+            file.file.reset();
+            --openCount_;
+            if (!closed) {
+                return Fail(file.target);
+            }
+        }
+    }
+    return true;
+}
+
 bool FileBatch::Commit() {
-    if (!SyncStaged()) {
+    if (!SyncStaged() || !CloseStaged()) {
         Discard();
         return false;
     }
+    std::vector<fs::path> targets;
+    targets.reserve(staged_.size());
     std::set<fs::path> folders;
     std::size_t placed = 0;
     bool complete = true;
     for (; placed < staged_.size(); ++placed) {
         const Staged& file = staged_[placed];
         // Checked again: the name may have been taken by a folder since the file was staged.
-        if (!MayReplace(file.target) || !os::ReplaceFileUnsynced(file.temporary, file.target)) {
+        if (PlaceOf(file.target) == Place::kRefused ||
+            !os::ReplaceFileUnsynced(file.temporary, file.target)) {
             complete = Fail(file.target);
             break;
         }
+        os::ReleaseTemporary(file.guard);
+        targets.push_back(file.target);
         folders.insert(FolderOf(file.target));
     }
     staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(placed));
@@ -107,15 +148,21 @@ bool FileBatch::Commit() {
         os::SyncFolder(folder);
     }
     Discard();
+    // What a batch killed outright left beside these files is found now, when none of this
+    // batch's own temporaries is left to be mistaken for it.
+    RemoveStaleTemporaries(targets);
     return complete;
 }
 
 void FileBatch::Discard() {
-    for (const Staged& file : staged_) {
+    for (Staged& file : staged_) {
+        file.file.reset();
         std::error_code ignored;
         fs::remove(file.temporary, ignored);
+        os::ReleaseTemporary(file.guard);
     }
     staged_.clear();
+    openCount_ = 0;
 }
 
 }  // namespace common

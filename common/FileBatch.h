@@ -2,17 +2,22 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "common/Platform.h"
 
 namespace common {
 
 // Many files written as one job, each replaced atomically: every file first goes to a temporary
 // beside its target, the temporaries reach the disk together, then each takes its target's
 // place, and each folder's new names reach the disk once. Whatever fails, each target holds
-// either its old contents or its new ones, whole, and no temporary is left behind. Only regular
-// files are ever replaced.
+// either its old contents or its new ones, whole, and no temporary is left behind: a SIGINT or
+// SIGTERM removes them, and those of a batch killed outright are removed by the next batch that
+// writes the same files (never those of a batch still running, which it holds locked). Only
+// regular files are ever replaced.
 class FileBatch {
 public:
     FileBatch() = default;
@@ -37,12 +42,19 @@ private:
     struct Staged {
         std::filesystem::path temporary;
         std::filesystem::path target;
+        int guard;  // the signal handler's hold on the temporary
+        // Open, and so locked against being taken for a dead batch's, while the process may
+        // hold that many files; closed once written otherwise.
+        std::unique_ptr<os::File> file;
     };
     bool SyncStaged();
+    bool CloseStaged();
     bool Fail(const std::filesystem::path& target);
 
     std::vector<Staged> staged_;
     std::string failedPath_;
+    int openAllowed_ = -1;  // asked for at the first file
+    int openCount_ = 0;
 };
 
 }  // namespace common

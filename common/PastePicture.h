@@ -21,10 +21,10 @@ struct PasteRefusal {
 
 // A 4-bit picture of exactly width x height: the top-left part of `picture`. An indexed picture
 // whose pixels there use indices 0-15 keeps its indices and the first 16 colours of its table.
-// Any other picture goes by colour and is taken only when it shows at most 16 colours and
-// every one of them is in `shown` (the palette the entry is drawn with; bit 15 aside): each
-// pixel then takes the lowest slot of its colour, and the picture's table is `shown`. Refused
-// when the picture is smaller than the entry.
+// Any other picture goes by colour, as a picture file's import does (FitByColor): at most 16
+// colours, each one `shown` (the palette the entry is drawn with; bit 15 aside) holds keeps the
+// lowest slot of its colour, each new one takes a slot no pixel uses, and the picture's table
+// is that palette. Refused when the picture is smaller than the entry.
 std::variant<Bitmap, PasteRefusal> PictureForPaste(const Bitmap& picture, int width, int height,
                                                    const ConsolePalette& shown);
 

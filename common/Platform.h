@@ -97,10 +97,15 @@ bool SyncFileSystem(const std::filesystem::path& folder);
 bool RemoveStaleTemporary(const std::filesystem::path& path);
 
 // Temporaries that a SIGINT or SIGTERM (on Windows: a console's Ctrl+C or close) removes before
-// the process ends. A handle from GuardTemporary is given back with ReleaseTemporary; -1 when
-// every place is taken (the file is then not guarded, but still removed by the next save).
+// the process ends, as many as a batch writes. A handle from GuardTemporary is given back with
+// ReleaseTemporary; -1 when no memory is left for the name (the file is then not guarded, but
+// still removed by the next save).
 int GuardTemporary(const std::filesystem::path& path);
 void ReleaseTemporary(int guard);
+
+// How many files the process may hold open at once, after raising its own limit as far as the
+// system allows: a batch keeps its temporaries open, and so locked, until they are in place.
+int OpenFileLimit();
 
 // A write to a closed pipe fails like any other write instead of ending the process.
 void TreatBrokenPipeAsError();

@@ -2,6 +2,7 @@
 #include <iconv.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "common/FileFaults.h"
+#include "common/GuardedPaths.h"
 #include "common/Platform.h"
 
 namespace common::os {
@@ -75,22 +77,12 @@ void CopyExtendedAttributes(int from, int to) {
     }
 }
 
-// The temporaries a signal removes. Slots hold a NUL-terminated path; a slot is read by the
-// handler only while its state says the path is complete.
-constexpr int kGuardSlots = 16;
-constexpr int kFree = 0;
-constexpr int kFilling = 1;
-constexpr int kReady = 2;
-char guardedPaths[kGuardSlots][PATH_MAX];
-std::atomic<int> guardStates[kGuardSlots];
+// The temporaries a signal removes.
+GuardedPaths<char> guardedPaths;
 std::atomic<bool> handlersInstalled{false};
 
 extern "C" void RemoveGuardedOnSignal(int signal) {
-    for (int slot = 0; slot < kGuardSlots; ++slot) {
-        if (guardStates[slot].load() == kReady) {
-            ::unlink(guardedPaths[slot]);
-        }
-    }
+    guardedPaths.ForEach([](const char* path) { ::unlink(path); });
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     ::sigemptyset(&fallback.sa_mask);
@@ -197,7 +189,10 @@ bool File::Open(const std::filesystem::path& path, OpenMode mode) {
             return false;
         }
     }
-    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    // A file this call creates (O_EXCL, no link followed) is a new regular file, which cannot
+    // block: only an existing one is opened without blocking and checked afterwards.
+    const bool created = mode == OpenMode::kCreateNew;
+    int flags = O_CLOEXEC | O_NOCTTY | (created ? 0 : O_NONBLOCK);
     int lock = LOCK_EX;
     switch (mode) {
         case OpenMode::kRead:
@@ -215,11 +210,14 @@ bool File::Open(const std::filesystem::path& path, OpenMode mode) {
     if (fd < 0) {
         return false;
     }
-    struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                         (mode == OpenMode::kCreateNew || SameFile(before, info));
-    const int status = regular ? ::fcntl(fd, F_GETFL) : -1;
-    bool ready = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+    bool regular = true;
+    bool ready = true;
+    if (!created) {
+        struct stat info {};
+        regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && SameFile(before, info);
+        const int status = regular ? ::fcntl(fd, F_GETFL) : -1;
+        ready = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+    }
     if (ready) {
         // Another program writing the file holds the lock: refusing is the safe answer.
         int locked = -1;
@@ -231,7 +229,7 @@ bool File::Open(const std::filesystem::path& path, OpenMode mode) {
     if (!ready) {
         const int saved = errno;
         ::close(fd);
-        if (mode == OpenMode::kCreateNew) {
+        if (created) {
             ::unlink(path.c_str());
         }
         errno = regular ? saved : EINVAL;
@@ -437,26 +435,30 @@ bool RemoveStaleTemporary(const std::filesystem::path& path) {
 }
 
 int GuardTemporary(const std::filesystem::path& path) {
-    const std::string& text = path.native();
-    if (text.size() >= PATH_MAX) {
-        return -1;
-    }
     InstallGuardHandlers();
-    for (int slot = 0; slot < kGuardSlots; ++slot) {
-        int expected = kFree;
-        if (guardStates[slot].compare_exchange_strong(expected, kFilling)) {
-            std::memcpy(guardedPaths[slot], text.c_str(), text.size() + 1);
-            guardStates[slot].store(kReady);
-            return slot;
-        }
-    }
-    return -1;
+    const std::string& text = path.native();
+    return guardedPaths.Add(text.c_str(), text.size());
 }
 
 void ReleaseTemporary(int guard) {
-    if (guard >= 0 && guard < kGuardSlots) {
-        guardStates[guard].store(kFree);
+    guardedPaths.Release(guard);
+}
+
+int OpenFileLimit() {
+    constexpr rlim_t kEnough = 1 << 20;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return 0;
     }
+    const rlim_t wanted = std::min(limit.rlim_max, kEnough);
+    if (limit.rlim_cur < wanted) {
+        struct rlimit raised = limit;
+        raised.rlim_cur = wanted;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    return static_cast<int>(std::min(limit.rlim_cur, kEnough));
 }
 
 void TreatBrokenPipeAsError() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/FileFaults.h"
+#include "common/GuardedPaths.h"
 #include "common/Platform.h"
 
 namespace common::os {
@@ -100,21 +101,11 @@ bool LockWhole(HANDLE handle) {
 }
 
 // The temporaries a console's Ctrl+C or close removes; they are opened with delete sharing.
-constexpr int kGuardSlots = 16;
-constexpr int kFree = 0;
-constexpr int kFilling = 1;
-constexpr int kReady = 2;
-constexpr std::size_t kGuardChars = 32768;
-wchar_t guardedPaths[kGuardSlots][kGuardChars];
-std::atomic<int> guardStates[kGuardSlots];
+GuardedPaths<wchar_t> guardedPaths;
 std::atomic<bool> handlerInstalled{false};
 
 BOOL WINAPI RemoveGuardedOnControl(DWORD) {
-    for (int slot = 0; slot < kGuardSlots; ++slot) {
-        if (guardStates[slot].load() == kReady) {
-            ::DeleteFileW(guardedPaths[slot]);
-        }
-    }
+    guardedPaths.ForEach([](const wchar_t* path) { ::DeleteFileW(path); });
     return FALSE;  // the default handler ends the process
 }
 
@@ -357,28 +348,20 @@ bool RemoveStaleTemporary(const std::filesystem::path& path) {
 }
 
 int GuardTemporary(const std::filesystem::path& path) {
-    const std::wstring& text = path.native();
-    if (text.size() >= kGuardChars) {
-        return -1;
-    }
     if (!handlerInstalled.exchange(true)) {
         ::SetConsoleCtrlHandler(RemoveGuardedOnControl, TRUE);
     }
-    for (int slot = 0; slot < kGuardSlots; ++slot) {
-        int expected = kFree;
-        if (guardStates[slot].compare_exchange_strong(expected, kFilling)) {
-            std::memcpy(guardedPaths[slot], text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-            guardStates[slot].store(kReady);
-            return slot;
-        }
-    }
-    return -1;
+    const std::wstring& text = path.native();
+    return guardedPaths.Add(text.c_str(), text.size());
 }
 
 void ReleaseTemporary(int guard) {
-    if (guard >= 0 && guard < kGuardSlots) {
-        guardStates[guard].store(kFree);
-    }
+    guardedPaths.Release(guard);
+}
+
+int OpenFileLimit() {
+    // Handles are bounded by memory only, in the millions.
+    return 1 << 20;
 }
 
 void TreatBrokenPipeAsError() {

@@ -1,7 +1,9 @@
 #include "common/TemporaryFile.h"
 
 #include <chrono>
+#include <map>
 #include <random>
+#include <set>
 #include <system_error>
 
 namespace common {
@@ -52,6 +54,13 @@ std::uint64_t RandomSeed() {
     }
 }
 
+// Seeded once: asking the system for entropy (which in a virtual machine can trap to its host)
+// cost more than all the rest of a batch's temporaries.
+std::mt19937_64& NameGenerator() {
+    thread_local std::mt19937_64 random(RandomSeed());
+    return random;
+}
+
 fs::path TemporaryName(const fs::path& target, std::mt19937_64& random) {
     NativeString name = TemporaryPrefix(target);
     for (std::size_t i = 0; i < kRandomLetters; ++i) {
@@ -90,16 +99,32 @@ NativeString TemporaryPrefix(const fs::path& target) {
 }
 
 int RemoveStaleTemporaries(const fs::path& target) {
-    const NativeString prefix = TemporaryPrefix(target);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
+    return RemoveStaleTemporaries(std::span(&target, 1));
+}
+
+int RemoveStaleTemporaries(std::span<const fs::path> targets) {
+    // One look at each folder, however many of its files a batch wrote.
+    std::map<fs::path, std::set<NativeString>> prefixesByFolder;
+    for (const fs::path& target : targets) {
+        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        prefixesByFolder[folder].insert(TemporaryPrefix(target));
+    }
     int removed = 0;
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        const fs::path& candidate = entries->path();
-        if (IsTemporaryOf(candidate.filename().native(), prefix) &&
-            os::RemoveStaleTemporary(candidate)) {
-            ++removed;
+    for (const auto& [folder, prefixes] : prefixesByFolder) {
+        std::error_code error;
+        fs::directory_iterator entries(folder, error);
+        for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+            const fs::path& candidate = entries->path();
+            const NativeString name = candidate.filename().native();
+            if (name.size() < kRandomLetters + kSuffixLength) {
+                continue;
+            }
+            const NativeString prefix =
+                name.substr(0, name.size() - kRandomLetters - kSuffixLength);
+            if (prefixes.contains(prefix) && IsTemporaryOf(name, prefix) &&
+                os::RemoveStaleTemporary(candidate)) {
+                ++removed;
+            }
         }
     }
     return removed;
@@ -111,7 +136,7 @@ TemporaryFile::~TemporaryFile() {
 
 bool CreateTemporaryBeside(const fs::path& target, os::File& file, fs::path& temporary) {
     constexpr int kAttempts = 100;
-    std::mt19937_64 random(RandomSeed());
+    std::mt19937_64& random = NameGenerator();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         temporary = TemporaryName(target, random);
         if (file.Open(temporary, os::OpenMode::kCreateNew)) {

@@ -62,5 +62,7 @@ bool CreateTemporaryBeside(const std::filesystem::path& target, os::File& file,
 // Removes the temporaries of `target` that earlier saves left behind when they died; those of
 // saves still running are locked and stay. Answers how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& target);
+// The same for every file a batch wrote.
+int RemoveStaleTemporaries(std::span<const std::filesystem::path> targets);
 
 }  // namespace common

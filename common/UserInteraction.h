@@ -35,10 +35,18 @@ struct FileChoice {
     int filterIndex = 1;
 };
 
-// What the folder dialog is asked to show.
+// What the folder dialog is asked to show. With a filter ("desc|pattern|...", as for the file
+// dialogs) it also offers those file types, for a batch that writes files of the chosen one.
 struct FolderDialogRequest {
     std::string title;
     std::string initialDirectory;
+    std::string filter = {};  // empty: folders only
+    int filterIndex = 1;
+};
+
+struct FolderChoice {
+    std::string path;  // full path, UTF-8
+    int filterIndex = 1;
 };
 
 // The progress of a long operation as the user sees it. The operation reports each step it has
@@ -73,7 +81,7 @@ public:
     virtual std::optional<FileChoice> ChooseFileToOpen(const FileDialogRequest& request) = 0;
     virtual std::optional<FileChoice> ChooseFileToSave(const FileDialogRequest& request) = 0;
     // An existing folder, nothing when cancelled.
-    virtual std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) = 0;
+    virtual std::optional<FolderChoice> ChooseFolder(const FolderDialogRequest& request) = 0;
 
     // Shows the progress of `total` steps with a Cancel button, once the operation has lasted
     // long enough to be noticed; it disappears when the report is destroyed.

@@ -28,7 +28,7 @@ public:
     std::optional<common::FileChoice> ChooseFileToSave(const common::FileDialogRequest&) override {
         return std::nullopt;
     }
-    std::optional<std::string> ChooseFolder(const common::FolderDialogRequest&) override {
+    std::optional<common::FolderChoice> ChooseFolder(const common::FolderDialogRequest&) override {
         return std::nullopt;
     }
     std::unique_ptr<common::ProgressReport> StartProgress(const std::string&, int) override {

@@ -1,5 +1,6 @@
 #include "common/qt/PaletteStrip.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -60,6 +61,44 @@ QRect PaletteStrip::StpMarkRect(int slot) const {
     return {swatch.right() - kMarkSize + 1, swatch.top(), kMarkSize, kMarkSize};
 }
 
+std::optional<int> PaletteStrip::SlotAt(QPoint point) const {
+    if (point.x() < 0 || point.y() < 0 || point.y() >= height()) {
+        return std::nullopt;
+    }
+    const int slot = point.x() / SlotWidth();
+    if (slot >= static_cast<int>(words_.size())) {
+        return std::nullopt;
+    }
+    return slot;
+}
+
+void PaletteStrip::SetChosenSlots(int foreground, int background) {
+    foreground_ = foreground;
+    background_ = background;
+    update();
+}
+
+void PaletteStrip::mousePressEvent(QMouseEvent* event) {
+    const auto slot = SlotAt(event->position().toPoint());
+    const Qt::MouseButton button = event->button();
+    if (!slot || (button != Qt::LeftButton && button != Qt::RightButton)) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    emit slotClicked(*slot, button);
+}
+
+void PaletteStrip::mouseDoubleClickEvent(QMouseEvent* event) {
+    const auto slot = SlotAt(event->position().toPoint());
+    if (!slot || event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    emit slotDoubleClicked(*slot);
+}
+
 QSize PaletteStrip::sizeHint() const {
     return {kSlots * kMinSlotWidth, 2 * LineHeight() + kSwatchHeight + 6};
 }
@@ -85,6 +124,19 @@ void PaletteStrip::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(cell.left(), swatch.bottom() + 2, w, line), Qt::AlignCenter,
                          ConsoleWordText(word));
     }
+    PaintChoice(painter, background_, Qt::DashLine);
+    PaintChoice(painter, foreground_, Qt::SolidLine);
+}
+
+void PaletteStrip::PaintChoice(QPainter& painter, int slot, Qt::PenStyle style) const {
+    if (slot < 0 || slot >= static_cast<int>(words_.size())) {
+        return;
+    }
+    // Around the swatch, in the margin between the slots, so the colour itself stays whole.
+    const QRect frame = SwatchRect(slot).adjusted(-2, -2, 1, 1);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 2, style));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame);
 }
 
 }  // namespace common

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace common {
 
 // The 16 slots of a console palette in a row: each with its index, its colour and its console
 // word in hexadecimal ("7FFF"); slots whose bit 15 (STP) is set carry a mark in the corner of
-// their colour.
+// their colour. A click on a slot chooses it (left: the foreground, right: the background), a
+// double-click asks to edit it; the chosen slots are framed.
 class PaletteStrip : public QWidget {
     Q_OBJECT
 public:
@@ -28,18 +30,34 @@ public:
     QRect SwatchRect(int slot) const;
     // The STP mark's square inside the swatch.
     QRect StpMarkRect(int slot) const;
+    // The slot whose column holds the point; nothing past the slots shown.
+    std::optional<int> SlotAt(QPoint point) const;
+
+    // The slots framed as foreground and background; -1 frames none.
+    void SetChosenSlots(int foreground, int background);
+    int ForegroundSlot() const { return foreground_; }
+    int BackgroundSlot() const { return background_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    void slotClicked(int slot, Qt::MouseButton button);
+    void slotDoubleClicked(int slot);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     int SlotWidth() const;
     int LineHeight() const;
+    void PaintChoice(QPainter& painter, int slot, Qt::PenStyle style) const;
 
     std::vector<std::uint16_t> words_;
+    int foreground_ = -1;
+    int background_ = -1;
 };
 
 // "7FFF": a console word as the strip and the status lines write it.

@@ -1,5 +1,6 @@
 #include "common/qt/QtInteraction.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -149,18 +150,34 @@ std::optional<FileChoice> QtInteraction::ChooseFileToSave(const FileDialogReques
     return ChooseFile(request, true);
 }
 
-std::optional<std::string> QtInteraction::ChooseFolder(const FolderDialogRequest& request) {
+std::optional<FolderChoice> QtInteraction::ChooseFolder(const FolderDialogRequest& request) {
     QFileDialog dialog(parent_, QString::fromStdString(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const QStringList filters = ToQtNameFilters(request.filter);
+    if (filters.isEmpty()) {
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        // The files of the chosen type show beside the folders, greyed: the ones a batch
+        // would replace.
+        dialog.setNameFilters(filters);
+        if (request.filterIndex >= 1 && request.filterIndex <= filters.size()) {
+            dialog.selectNameFilter(filters[request.filterIndex - 1]);
+        }
+        // A folder dialog disables its file-type box, which here is the batch's choice.
+        if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            types->setEnabled(true);
+        }
+    }
     if (!request.initialDirectory.empty()) {
         dialog.setDirectory(QString::fromStdString(request.initialDirectory));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst()).toStdString();
+    const auto chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    return FolderChoice{QDir::toNativeSeparators(dialog.selectedFiles().constFirst()).toStdString(),
+                        chosen < 0 ? 1 : chosen + 1};
 }
 
 std::unique_ptr<ProgressReport> QtInteraction::StartProgress(const std::string& caption,

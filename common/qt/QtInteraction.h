@@ -22,7 +22,7 @@ public:
     void ShowGeneralError(const std::string& text) override;
     std::optional<FileChoice> ChooseFileToOpen(const FileDialogRequest& request) override;
     std::optional<FileChoice> ChooseFileToSave(const FileDialogRequest& request) override;
-    std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) override;
+    std::optional<FolderChoice> ChooseFolder(const FolderDialogRequest& request) override;
     // A progress dialog modal to the window, shown once the operation has run for 0.3 seconds.
     std::unique_ptr<ProgressReport> StartProgress(const std::string& caption, int total) override;
 

@@ -127,6 +127,14 @@ std::optional<QPoint> ZoomView::PixelAt(QPoint viewportPoint) const {
     return pixel;
 }
 
+QPoint ZoomView::PixelTowards(QPoint viewportPoint) const {
+    const QPoint offset = viewportPoint - Origin();
+    const auto floorDiv = [this](int value) {
+        return value >= 0 ? value / zoom_ : -((-value + zoom_ - 1) / zoom_);
+    };
+    return {floorDiv(offset.x()), floorDiv(offset.y())};
+}
+
 QRect ZoomView::PixelRect(QPoint pixel) const {
     return {Origin() + pixel * zoom_, QSize(zoom_, zoom_)};
 }
@@ -220,7 +228,38 @@ void ZoomView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void ZoomView::mousePressEvent(QMouseEvent* event) {
+    const Qt::MouseButton button = event->button();
+    const auto pixel = PixelAt(event->position().toPoint());
+    if (strokeButton_ != Qt::NoButton || !pixel ||
+        (button != Qt::LeftButton && button != Qt::RightButton)) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    strokeButton_ = button;
+    strokePixel_ = *pixel;
+    event->accept();
+    emit pixelPressed(*pixel, button, event->modifiers());
+}
+
+void ZoomView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != strokeButton_ || strokeButton_ == Qt::NoButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    strokeButton_ = Qt::NoButton;
+    event->accept();
+    emit pixelReleased();
+}
+
 void ZoomView::mouseMoveEvent(QMouseEvent* event) {
+    if (strokeButton_ != Qt::NoButton) {
+        const QPoint pixel = PixelTowards(event->position().toPoint());
+        if (pixel != strokePixel_) {
+            strokePixel_ = pixel;
+            emit pixelDragged(pixel);
+        }
+    }
     if (const auto pixel = PixelAt(event->position().toPoint())) {
         emit pixelHovered(*pixel);
     } else {

@@ -49,6 +49,9 @@ public:
 
     // The picture pixel under a point of the viewport; nothing outside the picture.
     std::optional<QPoint> PixelAt(QPoint viewportPoint) const;
+    // The same for any point, in picture pixels that may lie outside the picture: a drag that
+    // leaves the picture still says where it went.
+    QPoint PixelTowards(QPoint viewportPoint) const;
     // Where a picture pixel lies in the viewport.
     QRect PixelRect(QPoint pixel) const;
     // Paints the part `area` of the viewport: the background, the picture, grid and frames.
@@ -58,12 +61,19 @@ signals:
     void zoomChanged();
     void pixelHovered(QPoint pixel);
     void hoverLeft();
+    // The left or right button pressed on a picture pixel, the mouse moved to another pixel with
+    // it held (which may lie outside the picture), and the button released: one stroke.
+    void pixelPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void pixelDragged(QPoint pixel);
+    void pixelReleased();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -82,6 +92,9 @@ private:
     std::vector<QRect> frames_;
     int zoom_ = 1;
     bool fit_ = true;
+    // The button of the stroke under way, and the pixel it last reported.
+    Qt::MouseButton strokeButton_ = Qt::NoButton;
+    QPoint strokePixel_;
 };
 
 }  // namespace common

@@ -75,6 +75,29 @@ ZoomWindow::ZoomWindow(const QStringList& viewTitles, QWidget* parent)
     setCentralWidget(client);
     statusBar()->setObjectName(QStringLiteral("stbZoom"));
 
+    toolBar_ = new PixelToolBar(this);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    ZoomView* edited = views_.front();
+    connect(edited, &ZoomView::pixelPressed, this, &ZoomWindow::StartStroke);
+    connect(edited, &ZoomView::pixelDragged, this, [this](QPoint pixel) {
+        if (stroking_) {
+            emit strokeMoved(pixel);
+        }
+    });
+    connect(edited, &ZoomView::pixelReleased, this, [this] {
+        if (stroking_) {
+            stroking_ = false;
+            emit strokeEnded();
+        }
+    });
+    connect(strip_, &PaletteStrip::slotClicked, this, &ZoomWindow::ChooseSlot);
+    connect(strip_, &PaletteStrip::slotDoubleClicked, this, [this](int slot) {
+        if (editable_) {
+            emit slotEditAsked(slot);
+        }
+    });
+    SetEditable(false);
+
     connect(zoomChoice_, &QComboBox::activated, this, &ZoomWindow::ChooseZoom);
     resize(520, 560);
 }
@@ -110,6 +133,60 @@ QString ZoomWindow::DescribePixel(QPoint pixel) const {
         return text;
     }
     return text + QStringLiteral("  #%1").arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+void ZoomWindow::SetEditable(bool editable) {
+    editable_ = editable;
+    toolBar_->setEnabled(editable);
+    ShowIndices();
+}
+
+void ZoomWindow::SetMaxIndex(int maxIndex) {
+    maxIndex_ = std::clamp(maxIndex, 0, PaletteStrip::kSlots - 1);
+    indices_.foreground = std::min(indices_.foreground, maxIndex_);
+    indices_.background = std::min(indices_.background, maxIndex_);
+    ShowIndices();
+}
+
+void ZoomWindow::SetForeground(int index) {
+    indices_.foreground = std::clamp(index, 0, maxIndex_);
+    ShowIndices();
+}
+
+void ZoomWindow::SetBackground(int index) {
+    indices_.background = std::clamp(index, 0, maxIndex_);
+    ShowIndices();
+}
+
+void ZoomWindow::ShowIndices() {
+    if (editable_) {
+        strip_->SetChosenSlots(indices_.foreground, indices_.background);
+    } else {
+        strip_->SetChosenSlots(-1, -1);
+    }
+}
+
+void ZoomWindow::StartStroke(QPoint pixel, Qt::MouseButton button,
+                             Qt::KeyboardModifiers modifiers) {
+    if (!editable_ || stroking_) {
+        return;
+    }
+    stroking_ = true;
+    const PixelTool tool =
+        modifiers.testFlag(Qt::AltModifier) ? PixelTool::kEyedropper : toolBar_->Tool();
+    emit strokeStarted(tool, button == Qt::RightButton ? ToolButton::kRight : ToolButton::kLeft,
+                       pixel);
+}
+
+void ZoomWindow::ChooseSlot(int slot, Qt::MouseButton button) {
+    if (!editable_ || slot > maxIndex_) {
+        return;
+    }
+    if (button == Qt::RightButton) {
+        SetBackground(slot);
+    } else {
+        SetForeground(slot);
+    }
 }
 
 void ZoomWindow::ShowZoomOf(const ZoomView* view) {

@@ -66,7 +66,6 @@ bool Editor::SwapFileMenu(int tabIndex) {
 }
 
 void Editor::StartPages() {
-    SetAdjustAspect(options_.adjustAspect);
     for (auto& page : pages_) {
         page->Reset();
     }
@@ -109,6 +108,19 @@ bool Editor::OpenGameFile(int kind) {
     return true;
 }
 
+bool Editor::OpenGameFileAt(int kind, const std::string& path) {
+    if (!IsPageIndex(kind)) {
+        ui_.ShowPlainMessage(kInternalError);
+        return false;
+    }
+    if (!GetPage(kind).OpenBinFile(path)) {
+        return false;
+    }
+    activePage_ = kind;
+    focusRequest_ = kind;
+    return true;
+}
+
 const Page* Editor::ActivePageOrNull() const {
     return IsPageIndex(activePage_) ? &GetPage(activePage_) : nullptr;
 }
@@ -128,13 +140,6 @@ void Editor::Redo() {
 void Editor::SaveActivePage() {
     if (IsPageIndex(activePage_) && GetPage(activePage_).SaveEnabled()) {
         GetPage(activePage_).SaveBinFile();
-    }
-}
-
-void Editor::SetAdjustAspect(bool on) {
-    options_.adjustAspect = on;
-    for (auto& page : pages_) {
-        page->ApplyAspect();
     }
 }
 

@@ -37,7 +37,7 @@ public:
     // The window's File menu follows page `tabIndex`; any index outside 0-3 means no page is
     // active, which shows "E-R-R-O-R" and answers false (the menu then stays as it is).
     bool SwapFileMenu(int tabIndex);
-    // Applies the aspect option and resets the four pages, in tab order.
+    // Resets the four pages, in tab order.
     void StartPages();
 
     // Offers to save every changed page, in tab order; false keeps the window open.
@@ -50,6 +50,8 @@ public:
     // Opens a game file on page `kind`; a page that opened one becomes the active page and asks
     // for the keyboard focus in its entry list.
     bool OpenGameFile(int kind);
+    // The same for a file already chosen, as one dropped onto the page.
+    bool OpenGameFileAt(int kind, const std::string& path);
     // The Edit menu: undo, redo and save on the active page; nothing while no page is active.
     void Undo();
     void Redo();
@@ -57,7 +59,8 @@ public:
     // The active page, or null.
     const Page* ActivePageOrNull() const;
 
-    void SetAdjustAspect(bool on);
+    // "縦横比を調整して表示": the windows show the pictures a quarter wider.
+    void SetAdjustAspect(bool on) { options_.adjustAspect = on; }
     void SetFontExchange(bool on);
     void SetBackup(bool on) { options_.backup = on; }
     // "STPビットを保持する": palettes written from pictures and palette files keep bit 15.

@@ -6,9 +6,10 @@
 namespace editor {
 
 // Where one entry lies in its game file: its image (rows `stride` bytes apart; 0 when the rows
-// follow one another without alignment, as in a glyph record), its size and pixel depth, and
-// the palette it is shown with. The overview, the zoom window and the tools read an entry
-// through this, so they agree with the page on every byte.
+// follow one another without alignment, as in a glyph record), its size and pixel depth, the
+// palette it is shown with and the one an import writes into. The page draws and imports an
+// entry by this, and the overview, the zoom window and the tools read it through this, so they
+// all agree on every byte.
 struct EntryGeometry {
     std::int64_t imageOffset = 0;
     int stride = 0;
@@ -17,6 +18,10 @@ struct EntryGeometry {
     int bitsPerPixel = 4;
     // -1 when the page shows fixed colours that lie in no file (FONT).
     std::int64_t paletteOffset = -1;
+    // The palette an import writes an imported picture's new colours into; -1 for none. It is
+    // the shown one except where a page shows an entry with one palette and keeps its colours
+    // in another (WLDFACE entries 63-82 under their first palette choice).
+    std::int64_t importPaletteOffset = -1;
     friend bool operator==(const EntryGeometry&, const EntryGeometry&) = default;
 };
 

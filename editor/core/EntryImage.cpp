@@ -33,20 +33,21 @@ void SizeWorkingBitmap(common::Bitmap& working, int width, int height) {
     }
 }
 
-void DrawImage4Entry(const GameBuffer& buffer, const Image4Place& place, common::Bitmap& working) {
+void DrawImage4Entry(const GameBuffer& buffer, const EntryGeometry& place,
+                     common::Bitmap& working) {
     SizeWorkingBitmap(working, place.width, place.height);
-    CheckRange(buffer, place.image, ImageExtent(working, place.stride));
-    CheckRange(buffer, place.shownPalette, kPaletteBytes);
-    common::Image4ToBitmap(buffer.data() + place.image, working, place.stride);
+    CheckRange(buffer, place.imageOffset, ImageExtent(working, place.stride));
+    CheckRange(buffer, place.paletteOffset, kPaletteBytes);
+    common::Image4ToBitmap(buffer.data() + place.imageOffset, working, place.stride);
     std::uint16_t palette[kPaletteColors];
-    ReadBufferPalette(buffer, place.shownPalette, palette);
+    ReadBufferPalette(buffer, place.paletteOffset, palette);
     common::PaletteToBitmap(common::kDepth4Bit, palette, working);
 }
 
 void ImportImage4Entry(const common::Bitmap& picture, common::BufferTransaction& buffer,
-                       const Image4Place& place, common::StpRule stp) {
+                       const EntryGeometry& place, common::StpRule stp) {
     common::ConsolePalette shown{};
-    ReadBufferPalette(buffer.Bytes(), place.shownPalette, shown.data());
+    ReadBufferPalette(buffer.Bytes(), place.paletteOffset, shown.data());
     const auto imported =
         common::ImportIndexedPicture(picture, place.width, place.height, shown, stp);
     if (!imported) {
@@ -55,22 +56,34 @@ void ImportImage4Entry(const common::Bitmap& picture, common::BufferTransaction&
             "16 colours reached the import");
     }
     common::ConsolePalette stored{};
-    if (place.importPalette >= 0) {
-        ReadBufferPalette(buffer.Bytes(), place.importPalette, stored.data());
+    if (place.importPaletteOffset >= 0) {
+        ReadBufferPalette(buffer.Bytes(), place.importPaletteOffset, stored.data());
     }
     const std::int64_t extent = ImageExtent(imported->pixels, place.stride);
-    CheckRange(buffer.Bytes(), place.image, extent);
+    CheckRange(buffer.Bytes(), place.imageOffset, extent);
     // The bytes between the rows belong to the range too; the step keeps only what changed.
     const auto image =
-        buffer.Touch(static_cast<std::size_t>(place.image), static_cast<std::size_t>(extent));
+        buffer.Touch(static_cast<std::size_t>(place.imageOffset), static_cast<std::size_t>(extent));
     common::BitmapToImage4(imported->pixels, image.data(), place.stride);
     // A picture whose colours the shown palette holds brings nothing for any palette, even where
     // the import palette is another one.
     const bool nothingNew = imported->paletteKept && stp == common::StpRule::kKeep;
-    if (place.importPalette >= 0 && !nothingNew) {
+    if (place.importPaletteOffset >= 0 && !nothingNew) {
         const auto palette = common::ApplyStpRule(imported->palette, stored, stp);
-        WriteBufferPalette(buffer, place.importPalette, palette.data());
+        WriteBufferPalette(buffer, place.importPaletteOffset, palette.data());
     }
+}
+
+void DrawAndImportAtGeometry(PageDescription& page) {
+    page.drawEntry = [geometry = page.entryGeometry](const GameBuffer& buffer, int entry,
+                                                     int palette, common::Bitmap& working) {
+        DrawImage4Entry(buffer, geometry(entry, palette), working);
+    };
+    page.importEntry = [geometry = page.entryGeometry](const common::Bitmap& picture,
+                                                       common::BufferTransaction& buffer, int entry,
+                                                       int palette, common::StpRule stp) {
+        ImportImage4Entry(picture, buffer, geometry(entry, palette), stp);
+    };
 }
 
 void ReadBufferPalette(const GameBuffer& buffer, std::int64_t offset, std::uint16_t* palette) {
@@ -87,13 +100,6 @@ void WriteBufferPalette(common::BufferTransaction& buffer, std::int64_t offset,
 
 std::string SizePrefix(const common::Bitmap& working) {
     return std::to_string(working.Width()) + "x" + std::to_string(working.Height()) + " ";
-}
-
-ImagePlacement AspectPlacement(int controlHeight, int top, bool adjustAspect) {
-    constexpr int kGlyphHeight = 112;
-    const bool glyph = controlHeight == kGlyphHeight;
-    const int width = adjustAspect ? (glyph ? 100 : 80) : (glyph ? 80 : 64);
-    return {(kImageGroupSize - width) / 2, top, width, controlHeight};
 }
 
 }  // namespace editor

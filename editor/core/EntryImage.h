@@ -9,26 +9,12 @@
 #include "editor/core/PageDescription.h"
 
 // The pieces the pages of 4-bit entries share: an image at an offset with a row stride, a
-// 16-colour console palette at another, and the image control's size rules.
+// 16-colour console palette at another.
 
 namespace editor {
 
 constexpr int kPaletteColors = 16;
 constexpr int kPaletteBytes = 32;
-
-// Where one entry of a 4-bit image lies under one palette choice.
-struct Image4Place {
-    std::int64_t image = 0;  // the entry's top-left pixel pair
-    int stride = 0;          // bytes from one row to the next; 0 for packed rows
-    int width = 0;
-    int height = 0;
-    // The palette the entry is drawn with, which an imported picture's colours are matched
-    // against.
-    std::int64_t shownPalette = 0;
-    // The palette an import writes new colours into; -1 for none. Differs from the shown one
-    // only where a page draws with one palette and imports into another.
-    std::int64_t importPalette = 0;
-};
 
 // Resizes the working bitmap to a 4-bit one of that size unless it already is one.
 void SizeWorkingBitmap(common::Bitmap& working, int width, int height);
@@ -36,12 +22,14 @@ void SizeWorkingBitmap(common::Bitmap& working, int width, int height);
 // The entry's pixels and its shown palette become the working bitmap, sized to the entry. An
 // offset that would reach outside the buffer is an internal error and throws GeneralError
 // before anything changes.
-void DrawImage4Entry(const GameBuffer& buffer, const Image4Place& place, common::Bitmap& working);
+void DrawImage4Entry(const GameBuffer& buffer, const EntryGeometry& place, common::Bitmap& working);
 // A picture at least as large as the entry goes into the entry's rectangle and, where it brings
 // colours the shown palette lacks, into the import palette (ImportIndexedPicture). Nothing else
 // of the buffer changes, and a picture that brings nothing new changes no palette byte.
 void ImportImage4Entry(const common::Bitmap& picture, common::BufferTransaction& buffer,
-                       const Image4Place& place, common::StpRule stp);
+                       const EntryGeometry& place, common::StpRule stp);
+// A page of 4-bit entries draws and imports each entry where its entryGeometry places it.
+void DrawAndImportAtGeometry(PageDescription& page);
 
 // The 16 colours of a console palette in the buffer.
 void ReadBufferPalette(const GameBuffer& buffer, std::int64_t offset, std::uint16_t* palette);
@@ -50,11 +38,5 @@ void WriteBufferPalette(common::BufferTransaction& buffer, std::int64_t offset,
 
 // "24x40 ": the working bitmap's size in front of the import filter.
 std::string SizePrefix(const common::Bitmap& working);
-
-// Image controls of a fixed height (96 for faces, 112 for glyphs) in their 137-pixel group box:
-// wider with the aspect option, centred.
-ImagePlacement AspectPlacement(int controlHeight, int top, bool adjustAspect);
-
-constexpr int kImageGroupSize = 137;
 
 }  // namespace editor

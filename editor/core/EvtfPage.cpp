@@ -37,9 +37,10 @@ std::int32_t EvtfEntryPalette(int entry) {
 
 namespace {
 
-Image4Place EvtfEntryPlace(int entry) {
+// Each face has one palette, and it travels inside the bitmap file.
+EntryGeometry EvtfEntryGeometry(int entry, int) {
     const std::int32_t colors = EvtfEntryPalette(entry);
-    return {EvtfEntryImage(entry), kFaceStride, 32, 48, colors, colors};
+    return {EvtfEntryImage(entry), kFaceStride, 32, 48, 4, colors, colors};
 }
 
 }  // namespace
@@ -53,22 +54,9 @@ PageDescription EvtfPageDescription() {
     page.paths = [](TAppliStatus& status) {
         return PagePaths{&status.EVTF.BinPath, &status.EVTF.BmpPath, nullptr};
     };
-    page.drawEntry = [](const GameBuffer& buffer, int entry, int, common::Bitmap& working) {
-        DrawImage4Entry(buffer, EvtfEntryPlace(entry), working);
-    };
-    // Each face has one palette, and it travels inside the bitmap file.
-    page.importEntry = [](const common::Bitmap& picture, common::BufferTransaction& buffer,
-                          int entry, int, common::StpRule stp) {
-        ImportImage4Entry(picture, buffer, EvtfEntryPlace(entry), stp);
-    };
-    page.entryGeometry = [](int entry, int) {
-        return EntryGeometry{EvtfEntryImage(entry),  kFaceStride, 32, 48, 4,
-                             EvtfEntryPalette(entry)};
-    };
+    page.entryGeometry = EvtfEntryGeometry;
+    DrawAndImportAtGeometry(page);
     page.importPrefix = [](const common::Bitmap&) { return std::string("32x48 "); };
-    page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
-        return AspectPlacement(96, 24, adjustAspect);
-    };
     return page;
 }
 

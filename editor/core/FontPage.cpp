@@ -20,14 +20,19 @@ constexpr char kBuiltInOffsetsQuestion1[] = "設定ファイルを読み込め�
 constexpr char kBuiltInOffsetsQuestion2[] = " には組み込みのオフセット ";
 constexpr char kBuiltInOffsetsQuestion3[] = " に書き込みます。続行しますか？";
 
-std::int32_t GlyphRecord(const GameBuffer& buffer, int glyph) {
+// A glyph record: 2-bit pixels that follow one another without row alignment, no palette.
+EntryGeometry GlyphGeometry(int glyph, int) {
+    return {FontGlyphOffset(glyph), 0, kGlyphWidth, kGlyphHeight, 2, -1, -1};
+}
+
+std::int64_t GlyphRecord(const GameBuffer& buffer, int glyph) {
     if (glyph < 0 || glyph >= kFontGlyphs ||
         static_cast<std::int64_t>(glyph + 1) * kGlyphBytes >
             static_cast<std::int64_t>(buffer.size())) {
         throw common::GeneralError("internal error: glyph " + std::to_string(glyph) +
                                    " lies outside the font");
     }
-    return FontGlyphOffset(glyph);
+    return GlyphGeometry(glyph, 0).imageOffset;
 }
 
 struct TransferTarget {
@@ -86,7 +91,7 @@ PageDescription FontPageDescription() {
     };
     // Glyphs are always shown with the four fixed shades; a bitmap's own colours are not kept.
     page.drawEntry = [](const GameBuffer& buffer, int entry, int, common::Bitmap& working) {
-        const std::int32_t record = GlyphRecord(buffer, entry);
+        const std::int64_t record = GlyphRecord(buffer, entry);
         SizeWorkingBitmap(working, kGlyphWidth, kGlyphHeight);
         FontGlyphToBitmap(buffer.data() + record, working);
         const auto palette = FontPalette();
@@ -97,13 +102,8 @@ PageDescription FontPageDescription() {
         const auto record = static_cast<std::size_t>(GlyphRecord(buffer.Bytes(), entry));
         BitmapToFontGlyph(GlyphPixelsOf(picture), buffer.Touch(record, kGlyphBytes).data());
     };
-    page.entryGeometry = [](int entry, int) {
-        return EntryGeometry{FontGlyphOffset(entry), 0, kGlyphWidth, kGlyphHeight, 2, -1};
-    };
+    page.entryGeometry = GlyphGeometry;
     page.importPrefix = [](const common::Bitmap&) { return std::string("10x14 "); };
-    page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
-        return AspectPlacement(112, 16, adjustAspect);
-    };
     // The offsets come from the settings, which are read just before the reset.
     page.onReset = [](Page& font) { ValidateFontOffsets(font.Context().status.FONT); };
     page.commandCaptions = {"FONT [PS1]WORLD.BINの書き換え(&W)...",

@@ -39,9 +39,6 @@ Page::Page(PageContext context, PageDescription description)
     if (description_.bitmapWidth > 0 && description_.bitmapHeight > 0) {
         SizeWorkingBitmap(working_, description_.bitmapWidth, description_.bitmapHeight);
     }
-    if (description_.imagePlacement) {
-        placement_ = description_.imagePlacement(working_, false);
-    }
 }
 
 void Page::Reset() {
@@ -83,19 +80,28 @@ bool Page::LoadBinFile() {
     const std::string filter = std::string(description_.facts.tabCaption) + " (*.bin)|*.bin";
     const auto choice =
         context_.dialogs.Run(context_.ui, DialogId::kOpen, {filter, 1, "bin", ".bin"}, *paths.bin);
-    if (!choice) {
+    return choice && ReadBinFile(choice->path);
+}
+
+bool Page::OpenBinFile(const std::string& path) {
+    if (State() == PageState::kChanged && !SaveBin(common::kAskBeforeOpening, *Paths().bin)) {
         return false;
     }
+    return ReadBinFile(path);
+}
+
+bool Page::ReadBinFile(const std::string& path) {
+    const PagePaths paths = Paths();
     const bool read = buffer_.Open([&](std::span<std::uint8_t> bytes) {
-        return common::LoadFileExact(context_.ui, choice->path, bytes.data(),
+        return common::LoadFileExact(context_.ui, path, bytes.data(),
                                      description_.facts.fileSize) >= 0;
     });
     if (!read) {
         return false;
     }
     saved_ = buffer_.Bytes();
-    diskStamp_ = common::StampOfFile(choice->path);
-    *paths.bin = choice->path;
+    diskStamp_ = common::StampOfFile(path);
+    *paths.bin = path;
     saveEnabled_ = true;
     popupsActive_ = true;
     if (!listEnabled_) {
@@ -226,15 +232,20 @@ void Page::LoadPalFile() {
     if (!PaletteMenuActive()) {
         return;
     }
-    const std::int32_t offset = description_.paletteFileOffset(selected_, palettes_.selected);
-    const auto choice = RunPaletteDialog(DialogId::kOpen);
-    if (!choice) {
-        return;
+    if (const auto choice = RunPaletteDialog(DialogId::kOpen)) {
+        LoadPaletteFrom(choice->path);
     }
+}
+
+bool Page::LoadPaletteFrom(const std::string& path) {
+    if (!PaletteMenuActive()) {
+        return false;
+    }
+    const std::int32_t offset = description_.paletteFileOffset(selected_, palettes_.selected);
     common::ConsolePalette colors{};
-    if (common::LoadPaletteFile(context_.ui, choice->path, context_.status.PaletteIndex,
-                                kPaletteColors, colors.data()) < 0) {
-        return;
+    if (common::LoadPaletteFile(context_.ui, path, context_.status.PaletteIndex, kPaletteColors,
+                                colors.data()) < 0) {
+        return false;
     }
     if (offset >= 0) {
         common::ConsolePalette current{};
@@ -245,9 +256,10 @@ void Page::LoadPalFile() {
         transaction.Commit(StepName(common::kPaletteLoadStep, selected_),
                            {selected_, palettes_.selected});
     }
-    *Paths().pal = choice->path;
+    *Paths().pal = path;
     MoveBmpIntoPalFolder();
     NumChange();
+    return true;
 }
 
 void Page::SavePalFile() {
@@ -347,17 +359,6 @@ void Page::ShowEntry(int entry, int palette) {
     description_.drawEntry(buffer_.Bytes(), entry, palette, working_);
     common::ShowBitmapCopy(common::kDepth4Bit, working_, shown_);
     ++shownRevision_;
-    if (description_.imagePlacement) {
-        placement_ = description_.imagePlacement(working_, context_.options.adjustAspect);
-    }
-}
-
-void Page::ApplyAspect() {
-    if (description_.placementFollowsEntry) {
-        ShowEntry(selected_, palettes_.selected);
-    } else if (description_.imagePlacement) {
-        placement_ = description_.imagePlacement(working_, context_.options.adjustAspect);
-    }
 }
 
 bool Page::ImageMenuActive() const {

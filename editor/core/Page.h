@@ -8,6 +8,7 @@
 #include "common/Bitmap.h"
 #include "common/EditMemory.h"
 #include "common/IndexedImport.h"
+#include "common/IndexedPixels.h"
 #include "common/OverwriteGuard.h"
 #include "common/UndoableBuffer.h"
 #include "common/UserInteraction.h"
@@ -63,6 +64,8 @@ public:
     // Opens a game file (after the save question when the page has changes); true when one was
     // opened, and the page then asks to become the active page.
     bool LoadBinFile();
+    // The same for a file already chosen, as by a drop onto the page.
+    bool OpenBinFile(const std::string& path);
     void SaveBinFile();
     void SaveAsBinFile();
     // Writes the whole buffer with the file service's save mode; true when written or when the
@@ -79,6 +82,8 @@ public:
     // LoadBmpFile does after its dialog; false when it was refused (with its message).
     bool ImportPicture(const std::string& path);
     void LoadPalFile();  // replace the selected palette from a palette file
+    // The same for a palette file already chosen; false when it was refused (with its message).
+    bool LoadPaletteFrom(const std::string& path);
     void SavePalFile();
     // Every entry under the selected palette choice to bitmaps in a folder the user chooses, and
     // back: the batch actions of the File menu, with their counts shown at the end.
@@ -106,8 +111,26 @@ public:
     bool CanRedo() const { return fileOpen_ && History().CanRedo(); }
     // Draws entry N under palette choice P (nothing while no file is open).
     void ShowEntry(int entry, int palette);
-    // The aspect option changed: the image control is sized again.
-    void ApplyAspect();
+
+    // Edits in place of the selected entry under the selected palette choice (PageEditing.cpp):
+    // each is one undo step named after the edit and the entry, and draws the entry again.
+    // The entry's pixels as the editing tools address them; nothing while no entry is shown.
+    std::optional<common::PixelLayout> EditLayout() const;
+    // The bytes a pixel tool answered for the entry. A byte outside the entry's pixels is a
+    // mistake of the caller: nothing is written, and GeneralError says so.
+    bool ApplyPixelWrites(const common::ByteWrites& writes, const char* stepAction);
+    // The palette an import into the entry writes to, which the palette dialog edits; -1 for
+    // none (the FONT page's fixed colours, or a palette choice that writes none).
+    std::int64_t EditPaletteOffset() const;
+    common::ConsolePalette EditPalette() const;
+    // Slot 0-15 of that palette becomes `word`.
+    bool SetPaletteWord(int slot, std::uint16_t word);
+    // A picture from the clipboard into the entry by the import rules; a refusal shows its
+    // message and changes nothing.
+    bool PastePicture(const common::Bitmap& picture);
+    // The entry as Shown() would hold it were the game file `bytes`: a stroke or a colour shown
+    // before it is written.
+    common::Bitmap ShownFrom(const GameBuffer& bytes) const;
 
     const PageDescription& Description() const { return description_; }
     PageKind Kind() const { return description_.kind; }
@@ -130,7 +153,6 @@ public:
     // The image control's own copy of the working bitmap, and its revision.
     const common::Bitmap& Shown() const { return shown_; }
     int ShownRevision() const { return shownRevision_; }
-    const ImagePlacement& Placement() const { return placement_; }
 
     const GameBuffer& Buffer() const { return buffer_.Bytes(); }
     const common::EditHistory& History() const { return buffer_.History(); }
@@ -139,6 +161,7 @@ public:
     const GameBuffer& SavedBuffer() const { return saved_; }
     PagePaths Paths() { return description_.paths(context_.status); }
     PageContext& Context() { return context_; }
+    const EditorOptions& Options() const { return context_.options; }
 
 private:
     common::StpRule ImportStpRule() const;
@@ -148,6 +171,7 @@ private:
     bool EntryInRange(int entry) const;
     std::optional<common::FileChoice> RunPaletteDialog(DialogId id);
     std::string StepName(const char* action, int entry) const;
+    bool ReadBinFile(const std::string& path);
     void ShowChange(std::optional<common::EditPlace> place);
     std::optional<std::string> RunFolderDialog(const char* title);
 
@@ -158,7 +182,6 @@ private:
     common::Bitmap working_;
     common::Bitmap shown_;
     int shownRevision_ = 0;
-    ImagePlacement placement_;
 
     bool fileOpen_ = false;
     std::vector<std::string> labels_;

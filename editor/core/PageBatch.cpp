@@ -2,6 +2,7 @@
 
 #include "common/BufferTransaction.h"
 #include "common/Paths.h"
+#include "editor/core/EditorTexts.h"
 #include "editor/core/EntryBatch.h"
 #include "editor/core/EntryLabel.h"
 #include "editor/core/Page.h"
@@ -15,6 +16,7 @@ constexpr char kLoadAllTitle[] = "全画像 読み込み";
 constexpr char kSavingAll[] = "全画像を書き出しています...";
 constexpr char kLoadingAll[] = "全画像を読み込んでいます...";
 constexpr char kLoadAllStep[] = "全画像の読み込み";
+constexpr int kPngFilterIndex = 2;
 
 std::string FolderWithSeparator(const std::string& folder) {
     return common::FromFsPath(common::ToFsPath(folder) / "");
@@ -32,27 +34,33 @@ std::string SkippedNote(const PageDescription& page, int palette, int skipped) {
 }  // namespace
 
 std::optional<std::string> Page::RunFolderDialog(const char* title) {
-    return context_.ui.ChooseFolder({title, common::DirectoryPart(*Paths().bmp)});
+    const auto choice = context_.ui.ChooseFolder({title, common::DirectoryPart(*Paths().bmp)});
+    return choice ? std::optional(choice->path) : std::nullopt;
 }
 
 void Page::SaveAllBmpFiles() {
     if (!ImageMenuActive()) {
         return;
     }
-    const auto folder = RunFolderDialog(kSaveAllTitle);
-    if (!folder) {
+    // The folder dialog also offers the file type, the bitmap first as in the single export.
+    const auto choice =
+        context_.ui.ChooseFolder({kSaveAllTitle, common::DirectoryPart(*Paths().bmp),
+                                  std::string(kBitmapFilter) + "|" + kPngFilter});
+    if (!choice) {
         return;
     }
+    const std::string& folder = choice->path;
+    const bool png = choice->filterIndex == kPngFilterIndex;
     const int palette = palettes_.selected;
     const auto progress = context_.ui.StartProgress(kSavingAll, description_.facts.entryCount);
-    const BatchOutcome outcome = ExportEntries(context_.ui, description_, buffer_.Bytes(), palette,
-                                               *folder, false, *progress);
+    const BatchOutcome outcome =
+        ExportEntries(context_.ui, description_, buffer_.Bytes(), palette, folder, png, *progress);
     if (outcome.end != BatchOutcome::End::kDone) {
         return;
     }
-    *Paths().bmp = FolderWithSeparator(*folder) + common::FileNameOf(*Paths().bmp);
+    *Paths().bmp = FolderWithSeparator(folder) + common::FileNameOf(*Paths().bmp);
     MovePalIntoBmpFolder();
-    context_.ui.ShowMessageBox(std::to_string(outcome.files) + " 個の画像を " + *folder +
+    context_.ui.ShowMessageBox(std::to_string(outcome.files) + " 個の画像を " + folder +
                                    " に書き出しました。" +
                                    SkippedNote(description_, palette, outcome.skipped),
                                common::kInformation);

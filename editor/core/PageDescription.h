@@ -33,15 +33,6 @@ struct PaletteGroup {
     bool enabled = false;
 };
 
-// Where the image control lies in its 137 x 137 group box, in pixels.
-struct ImagePlacement {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const ImagePlacement&, const ImagePlacement&) = default;
-};
-
 // The game file held whole in memory; its size is the page's file size.
 using GameBuffer = std::vector<std::uint8_t>;
 
@@ -57,9 +48,6 @@ struct PageDescription {
     // Every successful open starts at the first palette choice (WLDFACE); otherwise the open
     // keeps the selection and the palette rules correct it.
     bool firstPaletteOnOpen = false;
-    // The image control is sized and placed by each drawing of an entry (UNIT); otherwise only
-    // by the aspect option.
-    bool placementFollowsEntry = false;
     // The working bitmap's size when the window is created; 0 x 0 when each entry sizes it.
     int bitmapWidth = 0;
     int bitmapHeight = 0;
@@ -85,8 +73,6 @@ struct PageDescription {
     std::function<bool(int entry, PaletteGroup&)> setPaletteChoices;
     // The size prefix of the import filter ("32x48 "), from the working bitmap as last drawn.
     std::function<std::string(const common::Bitmap& working)> importPrefix;
-    // The image control's place for the working bitmap as it is and the aspect option.
-    std::function<ImagePlacement(const common::Bitmap& working, bool adjustAspect)> imagePlacement;
     // Where entry N lies under palette choice P: the image drawEntry shows and the palette it
     // shows it with.
     std::function<EntryGeometry(int entry, int palette)> entryGeometry;

@@ -73,25 +73,13 @@ bool SetUnitPaletteChoices(int entry, PaletteGroup& group) {
     return true;
 }
 
-ImagePlacement UnitImagePlacement(const common::Bitmap& working, bool adjustAspect) {
-    // Before the first drawing the control keeps the size of a small entry.
-    const int bitmapWidth = working.Width() > 0 ? working.Width() : 24;
-    const int bitmapHeight = working.Height() > 0 ? working.Height() : 40;
-    int width = bitmapWidth * 2;
-    if (adjustAspect) {
-        width = width * 5 / 4;
-    }
-    const int height = bitmapHeight * 2;
-    return {(kImageGroupSize - width) / 2, height / 20 + (kImageGroupSize - height) / 2, width,
-            height};
-}
-
 namespace {
 
-Image4Place UnitEntryPlace(int entry, int palette) {
+EntryGeometry UnitEntryGeometry(int entry, int palette) {
     const bool large = IsLargeUnitEntry(entry);
     const std::int32_t colors = UnitEntryPalette(entry, palette);
-    return {UnitEntryImage(entry), kSheetStride, large ? 48 : 24, large ? 48 : 40, colors, colors};
+    return {
+        UnitEntryImage(entry), kSheetStride, large ? 48 : 24, large ? 48 : 40, 4, colors, colors};
 }
 
 }  // namespace
@@ -101,27 +89,14 @@ PageDescription UnitPageDescription() {
     page.kind = kUnitPage;
     page.facts = *FactsOf(kUnitPage);
     page.paletteItems = {"パレット1", "パレット2", "パレット3", "パレットS"};
-    page.placementFollowsEntry = true;
     page.paths = [](TAppliStatus& status) {
         return PagePaths{&status.UNIT.BinPath, &status.UNIT.BmpPath, &status.UNIT.PalPath};
     };
-    page.drawEntry = [](const GameBuffer& buffer, int entry, int palette, common::Bitmap& working) {
-        DrawImage4Entry(buffer, UnitEntryPlace(entry, palette), working);
-    };
-    page.importEntry = [](const common::Bitmap& picture, common::BufferTransaction& buffer,
-                          int entry, int palette, common::StpRule stp) {
-        ImportImage4Entry(picture, buffer, UnitEntryPlace(entry, palette), stp);
-    };
-    page.entryGeometry = [](int entry, int palette) {
-        const bool large = IsLargeUnitEntry(entry);
-        return EntryGeometry{
-            UnitEntryImage(entry),           kSheetStride, large ? 48 : 24, large ? 48 : 40, 4,
-            UnitEntryPalette(entry, palette)};
-    };
+    page.entryGeometry = UnitEntryGeometry;
+    DrawAndImportAtGeometry(page);
     page.paletteFileOffset = UnitEntryPalette;
     page.setPaletteChoices = SetUnitPaletteChoices;
     page.importPrefix = SizePrefix;
-    page.imagePlacement = UnitImagePlacement;
     return page;
 }
 

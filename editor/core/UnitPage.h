@@ -17,9 +17,6 @@ bool IsLargeUnitEntry(int entry);
 // Enables the palette buttons entry N allows and corrects the selection; false for N outside
 // 0-81, leaving the group as it was.
 bool SetUnitPaletteChoices(int entry, PaletteGroup& group);
-// The image control for the working bitmap: twice its size (1.25 times wider again with the
-// aspect option), placed a little below the middle of the group box.
-ImagePlacement UnitImagePlacement(const common::Bitmap& working, bool adjustAspect);
 
 PageDescription UnitPageDescription();
 

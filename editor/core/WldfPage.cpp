@@ -82,11 +82,12 @@ namespace {
 
 // Showing takes the additional slot for every choice on entries 63-82, "パレット1" included,
 // while import and palette files keep "パレット1" for the own palette.
-Image4Place WldfEntryPlace(int entry, int palette) {
+EntryGeometry WldfEntryGeometry(int entry, int palette) {
     return {WldfEntryImage(entry),
             kSheetStride,
             32,
             48,
+            4,
             WldfEntryPalette(entry, palette, HasWldfExtraPalettes(entry)),
             WldfFilePalette(entry, palette)};
 }
@@ -104,27 +105,11 @@ PageDescription WldfPageDescription() {
     page.paths = [](TAppliStatus& status) {
         return PagePaths{&status.WLDF.BinPath, &status.WLDF.BmpPath, &status.WLDF.PalPath};
     };
-    page.drawEntry = [](const GameBuffer& buffer, int entry, int palette, common::Bitmap& working) {
-        DrawImage4Entry(buffer, WldfEntryPlace(entry, palette), working);
-    };
-    page.importEntry = [](const common::Bitmap& picture, common::BufferTransaction& buffer,
-                          int entry, int palette, common::StpRule stp) {
-        ImportImage4Entry(picture, buffer, WldfEntryPlace(entry, palette), stp);
-    };
-    page.entryGeometry = [](int entry, int palette) {
-        return EntryGeometry{WldfEntryImage(entry),
-                             kSheetStride,
-                             32,
-                             48,
-                             4,
-                             WldfEntryPalette(entry, palette, HasWldfExtraPalettes(entry))};
-    };
+    page.entryGeometry = WldfEntryGeometry;
+    DrawAndImportAtGeometry(page);
     page.paletteFileOffset = WldfFilePalette;
     page.setPaletteChoices = SetWldfPaletteChoices;
     page.importPrefix = [](const common::Bitmap&) { return std::string("32x48 "); };
-    page.imagePlacement = [](const common::Bitmap&, bool adjustAspect) {
-        return AspectPlacement(96, 24, adjustAspect);
-    };
     return page;
 }
 

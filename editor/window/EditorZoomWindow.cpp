@@ -47,9 +47,19 @@ void EditorZoomWindow::hideEvent(QHideEvent* event) {
     common::ZoomWindow::hideEvent(event);
 }
 
+void EditorZoomWindow::RedrawPage(const Page& page) {
+    shownRevision_ = -1;
+    ShowPage(page);
+}
+
 void EditorZoomWindow::ShowPage(const Page& page) {
     const bool samePicture = &page == page_ && page.ShownRevision() == shownRevision_;
     page_ = &page;
+    const auto layout = page.EditLayout();
+    SetEditable(layout.has_value());
+    if (layout) {
+        SetMaxIndex(common::MaxPixelIndex(*layout));
+    }
     if (page.State() == PageState::kNoFile || page.SelectedEntry() < 0) {
         shownRevision_ = -1;
         View(0)->SetPicture(QImage());

@@ -13,8 +13,11 @@ class EditorZoomWindow : public common::ZoomWindow {
 public:
     EditorZoomWindow(ZoomWindowSettings& settings, QWidget* parent = nullptr);
 
-    // Follows the page; a page with no file open shows nothing.
+    // Follows the page; a page with no file open shows nothing. The tools are offered while the
+    // page shows an entry they can edit.
     void ShowPage(const Page& page);
+    // The same, drawn again even when the page has not changed: a preview is over.
+    void RedrawPage(const Page& page);
     // The window's place and zoom into the settings.
     void KeepSettings();
 

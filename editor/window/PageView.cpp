@@ -11,10 +11,10 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "editor/core/EntryImage.h"
 #include "editor/core/PathEllipsis.h"
 #include "editor/window/EntryFinder.h"
 #include "editor/window/ImageControl.h"
+#include "editor/window/ImagePlacement.h"
 
 namespace editor {
 
@@ -160,7 +160,8 @@ void PageView::SyncFrom(const Page& page) {
         }
     }
 
-    const ImagePlacement& place = page.Placement();
+    const ImagePlacement place =
+        ImagePlacementOf(page.Kind(), page.Shown(), page.Options().adjustAspect);
     // The group box's caption, in the window's Japanese font, sets the frame's top line lower
     // than the placements count on (the FONT picture's top of 16 would cross it): the picture
     // goes no higher than the inside of the frame.

@@ -16,17 +16,20 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <exception>
+#include <functional>
 
 #include "common/EditCaptions.h"
 #include "common/MyIO.h"
 #include "common/Paths.h"
 #include "common/qt/WindowFont.h"
 #include "editor/core/ExternalCommand.h"
-#include "editor/core/FontPage.h"
 #include "editor/window/Appearance.h"
 #include "editor/window/EditorZoomWindow.h"
+#include "editor/window/EntryClipboard.h"
 #include "editor/window/OverviewWindow.h"
+#include "editor/window/PageDrops.h"
 #include "editor/window/TfrmAbout.h"
+#include "editor/window/ZoomEditing.h"
 
 namespace editor {
 
@@ -68,6 +71,12 @@ TfrmMain::TfrmMain(common::UserInteraction& ui, const EditorPaths& paths, QWidge
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
+    const GuardedRun run = [this](const std::function<void()>& action) { Guarded(action); };
+    zoomEditing_ = new ZoomEditing(editor_, run, this);
+    clipboard_ = new EntryClipboard(editor_, run, this);
+    drops_ = new PageDrops(editor_, run, this);
+    setAcceptDrops(true);
+    installEventFilter(drops_);
     CreateActions();
     CreateMenus();
     CreatePages();
@@ -97,8 +106,12 @@ void TfrmMain::Guarded(Action&& action) {
     }
 }
 
-void TfrmMain::OnPage(int kind, void (Page::*operation)()) {
-    Guarded([this, kind, operation] { (editor_.GetPage(kind).*operation)(); });
+template <typename Operation>
+void TfrmMain::OnActivePage(Operation&& operation) {
+    const int kind = editor_.ActivePage();
+    if (IsPageIndex(kind)) {
+        Guarded([this, kind, &operation] { std::invoke(operation, editor_.GetPage(kind)); });
+    }
 }
 
 void TfrmMain::CreateActions() {
@@ -169,39 +182,22 @@ void TfrmMain::CreateActions() {
     const auto bind = [this](QAction* action, void (TfrmMain::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
     };
-    const PageActions& unit = actions_[kUnitPage];
-    bind(unit.loadBin, &TfrmMain::actUNIT_LoadBinFileExecute);
-    bind(unit.saveBin, &TfrmMain::actUNIT_SaveBinFileExecute);
-    bind(unit.saveAsBin, &TfrmMain::actUNIT_SaveAsBinFileExecute);
-    bind(unit.loadBmp, &TfrmMain::actUNIT_LoadBmpFileExecute);
-    bind(unit.saveBmp, &TfrmMain::actUNIT_SaveBmpFileExecute);
-    bind(unit.loadPal, &TfrmMain::actUNIT_LoadPalFileExecute);
-    bind(unit.savePal, &TfrmMain::actUNIT_SavePalFileExecute);
-    const PageActions& wldf = actions_[kWldfPage];
-    bind(wldf.loadBin, &TfrmMain::actWLDF_LoadBinFileExecute);
-    bind(wldf.saveBin, &TfrmMain::actWLDF_SaveBinFileExecute);
-    bind(wldf.saveAsBin, &TfrmMain::actWLDF_SaveAsBinFileExecute);
-    bind(wldf.loadBmp, &TfrmMain::actWLDF_LoadBmpFileExecute);
-    bind(wldf.saveBmp, &TfrmMain::actWLDF_SaveBmpFileExecute);
-    bind(wldf.loadPal, &TfrmMain::actWLDF_LoadPalFileExecute);
-    bind(wldf.savePal, &TfrmMain::actWLDF_SavePalFileExecute);
-    const PageActions& evtf = actions_[kEvtfPage];
-    bind(evtf.loadBin, &TfrmMain::actEVTF_LoadBinFileExecute);
-    bind(evtf.saveBin, &TfrmMain::actEVTF_SaveBinFileExecute);
-    bind(evtf.saveAsBin, &TfrmMain::actEVTF_SaveAsBinFileExecute);
-    bind(evtf.loadBmp, &TfrmMain::actEVTF_LoadBmpFileExecute);
-    bind(evtf.saveBmp, &TfrmMain::actEVTF_SaveBmpFileExecute);
-    const PageActions& font = actions_[kFontPage];
-    bind(font.loadBin, &TfrmMain::actFONT_LoadBinFileExecute);
-    bind(font.saveBin, &TfrmMain::actFONT_SaveBinFileExecute);
-    bind(font.saveAsBin, &TfrmMain::actFONT_SaveAsBinFileExecute);
-    bind(font.loadBmp, &TfrmMain::actFONT_LoadBmpFileExecute);
-    bind(font.saveBmp, &TfrmMain::actFONT_SaveBmpFileExecute);
-    void (TfrmMain::*const transfers[])() = {&TfrmMain::actFONT_SaveBinWFileExecute,
-                                             &TfrmMain::actFONT_SaveBinBFileExecute,
-                                             &TfrmMain::actFONT_SaveBinPFileExecute};
-    for (std::size_t i = 0; i < font.commands.size() && i < std::size(transfers); ++i) {
-        bind(font.commands[i], transfers[i]);
+    for (int kind = 0; kind < kPageCount; ++kind) {
+        const PageActions& a = actions_[static_cast<std::size_t>(kind)];
+        connect(a.loadBin, &QAction::triggered, this,
+                [this, kind] { actLoadBinFileExecute(kind); });
+        bind(a.saveBin, &TfrmMain::actSaveBinFileExecute);
+        bind(a.saveAsBin, &TfrmMain::actSaveAsBinFileExecute);
+        bind(a.loadBmp, &TfrmMain::actLoadBmpFileExecute);
+        bind(a.saveBmp, &TfrmMain::actSaveBmpFileExecute);
+        if (a.loadPal && a.savePal) {
+            bind(a.loadPal, &TfrmMain::actLoadPalFileExecute);
+            bind(a.savePal, &TfrmMain::actSavePalFileExecute);
+        }
+        for (std::size_t i = 0; i < a.commands.size(); ++i) {
+            connect(a.commands[i], &QAction::triggered, this,
+                    [this, command = static_cast<int>(i)] { actRunCommandExecute(command); });
+        }
     }
     bind(actUndo_, &TfrmMain::actUndoExecute);
     bind(actRedo_, &TfrmMain::actRedoExecute);
@@ -229,6 +225,9 @@ void TfrmMain::CreateMenus() {
     editMenu_->setObjectName(QStringLiteral("mnuEdit"));
     editMenu_->addAction(actUndo_);
     editMenu_->addAction(actRedo_);
+    editMenu_->addSeparator();
+    editMenu_->addAction(clipboard_->CopyAction());
+    editMenu_->addAction(clipboard_->PasteAction());
     editMenu_->addSeparator();
     editMenu_->addAction(actSaveActivePage_);
     editMenu_->addAction(actEditExternal_);
@@ -259,13 +258,9 @@ void TfrmMain::CreatePages() {
         auto* view = new PageView(description, actions_[static_cast<std::size_t>(kind)]);
         views_[static_cast<std::size_t>(kind)] = view;
         pgcMain_->addTab(view, QString::fromLatin1(description.facts.tabCaption));
+        connect(view, &PageView::entryChosen, this, &TfrmMain::cboNumChange);
+        connect(view, &PageView::paletteChosen, this, &TfrmMain::rdgPalClick);
     }
-    connect(views_[kUnitPage], &PageView::entryChosen, this, &TfrmMain::cboUNIT_NumChange);
-    connect(views_[kUnitPage], &PageView::paletteChosen, this, &TfrmMain::rdgUNIT_PalClick);
-    connect(views_[kWldfPage], &PageView::entryChosen, this, &TfrmMain::cboWLDF_NumChange);
-    connect(views_[kWldfPage], &PageView::paletteChosen, this, &TfrmMain::rdgWLDF_PalClick);
-    connect(views_[kEvtfPage], &PageView::entryChosen, this, &TfrmMain::cboEVTF_NumChange);
-    connect(views_[kFontPage], &PageView::entryChosen, this, &TfrmMain::cboFONT_NumChange);
 
     connect(pgcMain_, &QTabWidget::currentChanged, this, &TfrmMain::pgcMainChange);
     // With no page active (a settings value outside the pages) the shown tab still counts as
@@ -484,6 +479,9 @@ void TfrmMain::actShowZoomExecute() {
         if (!zoom_) {
             zoom_ = new EditorZoomWindow(editor_.ZoomWindow(), this);
             zoom_->setFont(font());
+            zoom_->addActions(
+                {actUndo_, actRedo_, clipboard_->CopyAction(), clipboard_->PasteAction()});
+            zoomEditing_->Attach(zoom_);
         }
         zoom_->show();
         zoom_->raise();
@@ -495,18 +493,10 @@ void TfrmMain::actShowOverviewExecute() {
         if (!overview_) {
             overview_ = new OverviewWindow(this);
             overview_->setFont(font());
-            connect(overview_, &OverviewWindow::entryChosen, this, &TfrmMain::OverviewEntryChosen);
+            connect(overview_, &OverviewWindow::entryChosen, this, &TfrmMain::cboNumChange);
         }
         overview_->show();
         overview_->raise();
-    });
-}
-
-void TfrmMain::OverviewEntryChosen(int entry) {
-    Guarded([this, entry] {
-        if (IsPageIndex(editor_.ActivePage())) {
-            editor_.GetPage(editor_.ActivePage()).ChooseEntry(entry);
-        }
     });
 }
 
@@ -523,15 +513,11 @@ void TfrmMain::meiFONT_ExchangeItemClick(bool checked) {
 }
 
 void TfrmMain::actSaveAllBmpFilesExecute() {
-    if (IsPageIndex(editor_.ActivePage())) {
-        OnPage(editor_.ActivePage(), &Page::SaveAllBmpFiles);
-    }
+    OnActivePage(&Page::SaveAllBmpFiles);
 }
 
 void TfrmMain::actLoadAllBmpFilesExecute() {
-    if (IsPageIndex(editor_.ActivePage())) {
-        OnPage(editor_.ActivePage(), &Page::LoadAllBmpFiles);
-    }
+    OnActivePage(&Page::LoadAllBmpFiles);
 }
 
 void TfrmMain::actEditExternalExecute() {
@@ -623,107 +609,44 @@ void TfrmMain::meiKeepStpClick(bool checked) {
     Guarded([this, checked] { editor_.SetKeepStp(checked); });
 }
 
-void TfrmMain::actUNIT_LoadBinFileExecute() {
-    Guarded([this] { editor_.OpenGameFile(kUnitPage); });
-}
-void TfrmMain::actUNIT_SaveBinFileExecute() {
-    OnPage(kUnitPage, &Page::SaveBinFile);
-}
-void TfrmMain::actUNIT_SaveAsBinFileExecute() {
-    OnPage(kUnitPage, &Page::SaveAsBinFile);
-}
-void TfrmMain::actUNIT_LoadBmpFileExecute() {
-    OnPage(kUnitPage, &Page::LoadBmpFile);
-}
-void TfrmMain::actUNIT_SaveBmpFileExecute() {
-    OnPage(kUnitPage, &Page::SaveBmpFile);
-}
-void TfrmMain::actUNIT_LoadPalFileExecute() {
-    OnPage(kUnitPage, &Page::LoadPalFile);
-}
-void TfrmMain::actUNIT_SavePalFileExecute() {
-    OnPage(kUnitPage, &Page::SavePalFile);
-}
-void TfrmMain::cboUNIT_NumChange(int entry) {
-    Guarded([this, entry] { editor_.GetPage(kUnitPage).ChooseEntry(entry); });
-}
-void TfrmMain::rdgUNIT_PalClick(int palette) {
-    Guarded([this, palette] { editor_.GetPage(kUnitPage).ChoosePalette(palette); });
+void TfrmMain::actLoadBinFileExecute(int kind) {
+    Guarded([this, kind] { editor_.OpenGameFile(kind); });
 }
 
-void TfrmMain::actWLDF_LoadBinFileExecute() {
-    Guarded([this] { editor_.OpenGameFile(kWldfPage); });
-}
-void TfrmMain::actWLDF_SaveBinFileExecute() {
-    OnPage(kWldfPage, &Page::SaveBinFile);
-}
-void TfrmMain::actWLDF_SaveAsBinFileExecute() {
-    OnPage(kWldfPage, &Page::SaveAsBinFile);
-}
-void TfrmMain::actWLDF_LoadBmpFileExecute() {
-    OnPage(kWldfPage, &Page::LoadBmpFile);
-}
-void TfrmMain::actWLDF_SaveBmpFileExecute() {
-    OnPage(kWldfPage, &Page::SaveBmpFile);
-}
-void TfrmMain::actWLDF_LoadPalFileExecute() {
-    OnPage(kWldfPage, &Page::LoadPalFile);
-}
-void TfrmMain::actWLDF_SavePalFileExecute() {
-    OnPage(kWldfPage, &Page::SavePalFile);
-}
-void TfrmMain::cboWLDF_NumChange(int entry) {
-    Guarded([this, entry] { editor_.GetPage(kWldfPage).ChooseEntry(entry); });
-}
-void TfrmMain::rdgWLDF_PalClick(int palette) {
-    Guarded([this, palette] { editor_.GetPage(kWldfPage).ChoosePalette(palette); });
+void TfrmMain::actSaveBinFileExecute() {
+    OnActivePage(&Page::SaveBinFile);
 }
 
-void TfrmMain::actEVTF_LoadBinFileExecute() {
-    Guarded([this] { editor_.OpenGameFile(kEvtfPage); });
-}
-void TfrmMain::actEVTF_SaveBinFileExecute() {
-    OnPage(kEvtfPage, &Page::SaveBinFile);
-}
-void TfrmMain::actEVTF_SaveAsBinFileExecute() {
-    OnPage(kEvtfPage, &Page::SaveAsBinFile);
-}
-void TfrmMain::actEVTF_LoadBmpFileExecute() {
-    OnPage(kEvtfPage, &Page::LoadBmpFile);
-}
-void TfrmMain::actEVTF_SaveBmpFileExecute() {
-    OnPage(kEvtfPage, &Page::SaveBmpFile);
-}
-void TfrmMain::cboEVTF_NumChange(int entry) {
-    Guarded([this, entry] { editor_.GetPage(kEvtfPage).ChooseEntry(entry); });
+void TfrmMain::actSaveAsBinFileExecute() {
+    OnActivePage(&Page::SaveAsBinFile);
 }
 
-void TfrmMain::actFONT_LoadBinFileExecute() {
-    Guarded([this] { editor_.OpenGameFile(kFontPage); });
+void TfrmMain::actLoadBmpFileExecute() {
+    OnActivePage(&Page::LoadBmpFile);
 }
-void TfrmMain::actFONT_SaveBinFileExecute() {
-    OnPage(kFontPage, &Page::SaveBinFile);
+
+void TfrmMain::actSaveBmpFileExecute() {
+    OnActivePage(&Page::SaveBmpFile);
 }
-void TfrmMain::actFONT_SaveAsBinFileExecute() {
-    OnPage(kFontPage, &Page::SaveAsBinFile);
+
+void TfrmMain::actLoadPalFileExecute() {
+    OnActivePage(&Page::LoadPalFile);
 }
-void TfrmMain::actFONT_LoadBmpFileExecute() {
-    OnPage(kFontPage, &Page::LoadBmpFile);
+
+void TfrmMain::actSavePalFileExecute() {
+    OnActivePage(&Page::SavePalFile);
 }
-void TfrmMain::actFONT_SaveBmpFileExecute() {
-    OnPage(kFontPage, &Page::SaveBmpFile);
+
+void TfrmMain::actRunCommandExecute(int command) {
+    OnActivePage([command](Page& page) { page.RunCommand(command); });
 }
-void TfrmMain::actFONT_SaveBinWFileExecute() {
-    Guarded([this] { editor_.GetPage(kFontPage).RunCommand(kFontToWorldBin); });
+
+void TfrmMain::cboNumChange(int entry) {
+    OnActivePage([entry](Page& page) { page.ChooseEntry(entry); });
 }
-void TfrmMain::actFONT_SaveBinBFileExecute() {
-    Guarded([this] { editor_.GetPage(kFontPage).RunCommand(kFontToBattleBin); });
-}
-void TfrmMain::actFONT_SaveBinPFileExecute() {
-    Guarded([this] { editor_.GetPage(kFontPage).RunCommand(kFontToBootBin); });
-}
-void TfrmMain::cboFONT_NumChange(int entry) {
-    Guarded([this, entry] { editor_.GetPage(kFontPage).ChooseEntry(entry); });
+
+void TfrmMain::rdgPalClick(int palette) {
+    OnActivePage([palette](Page& page) { page.ChoosePalette(palette); });
 }
 
 }  // namespace editor

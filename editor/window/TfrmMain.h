@@ -20,8 +20,11 @@ class QTabWidget;
 namespace editor {
 
 class EditorZoomWindow;
+class EntryClipboard;
 class OverviewWindow;
+class PageDrops;
 class TfrmAbout;
+class ZoomEditing;
 
 // The editor's main window: menus, the page control with its four pages, and the About box. It
 // holds the editor core, forwards every user action to it and then shows what the core says.
@@ -61,48 +64,25 @@ public slots:
     void actSaveActivePageExecute();
     void actEditExternalExecute();
     void meiExternalEditorClick();
-    // The View menu's windows, and the overview's choice: each on the active page.
+    // The View menu's windows, each on the active page.
     void actShowZoomExecute();
     void actShowOverviewExecute();
-    void OverviewEntryChosen(int entry);
     void meiBackupClick(bool checked);
 
-    void actUNIT_LoadBinFileExecute();
-    void actUNIT_SaveBinFileExecute();
-    void actUNIT_SaveAsBinFileExecute();
-    void actUNIT_LoadBmpFileExecute();
-    void actUNIT_SaveBmpFileExecute();
-    void actUNIT_LoadPalFileExecute();
-    void actUNIT_SavePalFileExecute();
-    void cboUNIT_NumChange(int entry);
-    void rdgUNIT_PalClick(int palette);
-
-    void actWLDF_LoadBinFileExecute();
-    void actWLDF_SaveBinFileExecute();
-    void actWLDF_SaveAsBinFileExecute();
-    void actWLDF_LoadBmpFileExecute();
-    void actWLDF_SaveBmpFileExecute();
-    void actWLDF_LoadPalFileExecute();
-    void actWLDF_SavePalFileExecute();
-    void cboWLDF_NumChange(int entry);
-    void rdgWLDF_PalClick(int palette);
-
-    void actEVTF_LoadBinFileExecute();
-    void actEVTF_SaveBinFileExecute();
-    void actEVTF_SaveAsBinFileExecute();
-    void actEVTF_LoadBmpFileExecute();
-    void actEVTF_SaveBmpFileExecute();
-    void cboEVTF_NumChange(int entry);
-
-    void actFONT_LoadBinFileExecute();
-    void actFONT_SaveBinFileExecute();
-    void actFONT_SaveAsBinFileExecute();
-    void actFONT_LoadBmpFileExecute();
-    void actFONT_SaveBmpFileExecute();
-    void actFONT_SaveBinWFileExecute();
-    void actFONT_SaveBinBFileExecute();
-    void actFONT_SaveBinPFileExecute();
-    void cboFONT_NumChange(int entry);
+    // The page actions. Ctrl+1 ... Ctrl+4 open a game file on the page they name, from any
+    // page; the others sit in the active page's File menu and pop-up menus and act on it.
+    void actLoadBinFileExecute(int kind);
+    void actSaveBinFileExecute();
+    void actSaveAsBinFileExecute();
+    void actLoadBmpFileExecute();
+    void actSaveBmpFileExecute();
+    void actLoadPalFileExecute();
+    void actSavePalFileExecute();
+    // The page's own commands (FONT: the transfers into the game executables), by menu order.
+    void actRunCommandExecute(int command);
+    // An entry chosen in the active page's list or in the overview.
+    void cboNumChange(int entry);
+    void rdgPalClick(int palette);
 
 protected:
     // FormCloseQuery; an accepted close writes the settings.
@@ -112,7 +92,9 @@ protected:
 private:
     template <typename Action>
     void Guarded(Action&& action);
-    void OnPage(int kind, void (Page::*operation)());
+    // A Page member function or a callable on Page&, run guarded on the active page, if any.
+    template <typename Operation>
+    void OnActivePage(Operation&& operation);
 
     void CreateActions();
     void CreateMenus();
@@ -157,6 +139,10 @@ private:
     TfrmAbout* about_ = nullptr;
     EditorZoomWindow* zoom_ = nullptr;
     OverviewWindow* overview_ = nullptr;
+    // The edits in place: the zoom window's tools, the clipboard and files dropped on the window.
+    ZoomEditing* zoomEditing_ = nullptr;
+    EntryClipboard* clipboard_ = nullptr;
+    PageDrops* drops_ = nullptr;
     QIcon unchangedImage_;
     QIcon changedImage_;
     WindowPlacement placement_;

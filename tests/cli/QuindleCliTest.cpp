@@ -128,20 +128,28 @@ TEST_F(QuindleCli, ExportWritesTheSheetUnderThePalette) {
 }
 
 TEST_F(QuindleCli, ExportAllWritesEveryBlocksSheetAsTheSingleExportDoes) {
-    const std::string folder = File("sheets");
-    const Outcome run = Quindle({"export-all", evtChr, folder, "--palette", "7"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Lines(run.out), std::vector<std::string>{"3 sheets written to " + folder});
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"0.bmp", "1.bmp", "2.bmp"}));
-    for (const char* block : {"0", "2"}) {
-        const std::string single = File(std::string("single") + block + ".bmp");
-        ASSERT_EQ(Quindle({"export", evtChr, block, single, "--palette", "7"}).status, 0);
-        EXPECT_EQ(ReadBytes(folder + "/" + block + ".bmp"), ReadBytes(single)) << block;
+    for (const std::string extension : {".bmp", ".png"}) {
+        SCOPED_TRACE(extension);
+        const std::string folder = File("sheets" + extension);
+        std::vector<std::string> args = {"export-all", evtChr, folder, "--palette", "7"};
+        if (extension == ".png") {
+            args.push_back("--png");
+        }
+        const Outcome run = Quindle(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Lines(run.out), std::vector<std::string>{"3 sheets written to " + folder});
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{"0" + extension, "1" + extension, "2" + extension}));
+        for (const std::string block : {"0", "2"}) {
+            const std::string single = File("single" + block + extension);
+            ASSERT_EQ(Quindle({"export", evtChr, block, single, "--palette", "7"}).status, 0);
+            EXPECT_EQ(ReadBytes(folder + "/" + block + extension), ReadBytes(single)) << block;
+        }
     }
 }
 

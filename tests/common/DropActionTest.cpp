@@ -19,6 +19,8 @@ TEST(DropAction, ByExtensionThenByTheGameFileSize) {
         {"/m/hero.bmp", 1000, true, DropAction::kImportPicture},
         {"C:\\M\\HERO.BMP", 1000, false, DropAction::kImportPicture},
         {"/m/hero.bmp", kGameSize, true, DropAction::kImportPicture},
+        {"/m/face.png", 500, false, DropAction::kImportPicture},
+        {"/m/FACE.PNG", kGameSize, true, DropAction::kImportPicture},
         {"/m/s.pal", 1048, true, DropAction::kLoadPalette},
         {"/m/S.Pal", 778, true, DropAction::kLoadPalette},
         {"/m/s.pal", 1048, false, DropAction::kNone},

@@ -5,6 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#endif
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +24,7 @@
 
 #include "common/Paths.h"
 #include "common/Platform.h"
+#include "common/TemporaryFile.h"
 #include "tests/support/ScopedFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -122,8 +132,11 @@ TEST_F(FileBatchTest, AFailureAnywhereLeavesWholeFilesAndNoTemporary) {
          true, "b.bmp"},
         {"disk full in the third temporary",
          [](ScopedFaults& f) { f.Cut(FileCall::kWrite, 10, 3); }, true, "c.bmp"},
+        // Temporaries stay open until the commit closes them all, before the first rename.
         {"closing the first temporary fails", [](ScopedFaults& f) { f.Fail(FileCall::kClose, 1); },
-         true, "a.bmp"},
+         false, "a.bmp"},
+        {"closing the last temporary fails", [](ScopedFaults& f) { f.Fail(FileCall::kClose, 3); },
+         false, "c.bmp"},
         // The file system's sync fails, then the fallback's sync of the first file.
         {"no sync at all",
          [](ScopedFaults& f) { f.Fail(FileCall::kSync, 1).Fail(FileCall::kSync, 2); }, false,
@@ -171,6 +184,23 @@ TEST_F(FileBatchTest, SyncsFileByFileWhereTheFileSystemCannotBeSyncedAtOnce) {
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
 }
 
+TEST_F(FileBatchTest, ABatchStillRunningKeepsItsTemporariesWhileOthersWriteTheSameFiles) {
+    common::FileBatch running;
+    ASSERT_TRUE(StageAll(running));
+    // Another batch and a single save of the same files each remove the temporaries of dead
+    // saves first; the running batch's are locked and stay.
+    common::FileBatch other;
+    ASSERT_TRUE(other.Stage(dir.File("a.bmp"), newC));
+    ASSERT_TRUE(other.Commit());
+    common::TemporaryFile save;
+    ASSERT_TRUE(save.Create(dir.Path() / "b.bmp"));
+    save.Discard();
+    ASSERT_TRUE(running.Commit());
+    EXPECT_EQ(ReadBytes(dir.File("a.bmp")), newA);
+    EXPECT_EQ(ReadBytes(dir.File("b.bmp")), newB);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
+}
+
 TEST_F(FileBatchTest, NeverReplacesAnythingButARegularFile) {
     fs::create_directory(dir.Path() / "b.bmp");
     std::set<std::string> names{"b.bmp"};
@@ -191,5 +221,105 @@ TEST_F(FileBatchTest, NeverReplacesAnythingButARegularFile) {
     names.insert({"a.bmp", "c.bmp"});
     EXPECT_EQ(NamesIn(dir.Path()), names);
 }
+
+#ifndef _WIN32
+
+// More files than a save of one file ever guards at once.
+constexpr int kKilledBatchFiles = 40;
+
+std::string KilledBatchFile(const TempDir& dir, int index) {
+    return dir.File(std::to_string(index) + ".bmp");
+}
+
+// Runs a batch of every file in a child process that the signal ends when the batch is about to
+// sync its temporaries; answers how the child ended.
+int BatchKilledAtSync(const TempDir& dir, int signal) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ScopedFaults faults;
+        faults.Raise(FileCall::kSync, signal);
+        common::FileBatch batch;
+        for (int i = 0; i < kKilledBatchFiles; ++i) {
+            batch.Stage(KilledBatchFile(dir, i), Pattern(500, 9));
+        }
+        batch.Commit();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
+std::size_t TemporariesIn(const fs::path& folder) {
+    std::size_t count = 0;
+    for (const std::string& name : NamesIn(folder)) {
+        count += name.starts_with('.') && name.ends_with(".tmp") ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(FileBatchKilled, LeavesTheOldFilesAndItsTemporariesGoNowOrWithTheNextBatch) {
+    struct Case {
+        int signal;
+        bool temporariesLeft;  // SIGKILL cannot be caught; SIGINT and SIGTERM remove them
+    };
+    for (const Case c : {Case{SIGKILL, true}, Case{SIGTERM, false}, Case{SIGINT, false}}) {
+        SCOPED_TRACE(strsignal(c.signal));
+        TempDir dir;
+        const Bytes oldBytes = Pattern(300, 1);
+        for (int i = 0; i < kKilledBatchFiles; i += 2) {
+            WriteBytes(KilledBatchFile(dir, i), oldBytes);
+        }
+
+        ASSERT_EQ(BatchKilledAtSync(dir, c.signal), c.signal);
+        for (int i = 0; i < kKilledBatchFiles; ++i) {
+            if (i % 2 == 0) {
+                EXPECT_EQ(ReadBytes(KilledBatchFile(dir, i)), oldBytes) << i;
+            } else {
+                EXPECT_FALSE(fs::exists(KilledBatchFile(dir, i))) << i;
+            }
+        }
+        EXPECT_EQ(TemporariesIn(dir.Path()), c.temporariesLeft ? kKilledBatchFiles : 0u);
+
+        // The next batch of some of the same files removes the dead batch's temporaries of every
+        // file it writes; a save still running holds its own locked, and another file's stay.
+        common::TemporaryFile running;
+        ASSERT_TRUE(running.Create(KilledBatchFile(dir, 1)));
+        WriteBytes(dir.File(".other.bmp.abcdef.tmp"), {1});
+        common::FileBatch next;
+        for (int i = 0; i < kKilledBatchFiles / 2; ++i) {
+            ASSERT_TRUE(next.Stage(KilledBatchFile(dir, i), Pattern(20, 3)));
+        }
+        ASSERT_TRUE(next.Commit());
+        EXPECT_EQ(ReadBytes(KilledBatchFile(dir, 0)), Pattern(20, 3));
+        const std::size_t otherFilesLeft = c.temporariesLeft ? kKilledBatchFiles / 2 : 0;
+        EXPECT_EQ(TemporariesIn(dir.Path()), otherFilesLeft + 2);
+        EXPECT_TRUE(fs::exists(running.Path()));
+        EXPECT_TRUE(fs::exists(dir.Path() / ".other.bmp.abcdef.tmp"));
+    }
+}
+
+TEST(FileBatchLimits, MoreFilesThanTheProcessMayHoldOpenAreStillWrittenTogether) {
+    constexpr int kFiles = 100;
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit few{40, 40};
+        common::FileBatch batch;
+        bool written = ::setrlimit(RLIMIT_NOFILE, &few) == 0;
+        for (int i = 0; i < kFiles && written; ++i) {
+            written = batch.Stage(dir.File(std::to_string(i) + ".bmp"), Pattern(50, 1));
+        }
+        ::_exit(written && batch.Commit() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(NamesIn(dir.Path()).size(), std::size_t{kFiles});
+    EXPECT_EQ(TemporariesIn(dir.Path()), 0u);
+}
+
+#endif
 
 }  // namespace

@@ -104,6 +104,8 @@ TEST(PictureForPaste, TakesIndicesOrColoursFromTheTopLeftPart) {
     const std::uint32_t black = RgbOf(0x0000);
     const std::uint32_t slot7 = RgbOf(shown[7]);
     const std::uint32_t other = RgbOf(0x1234);
+    auto withOther = WithoutStp(shown);
+    withOther[1] = 0x1234;
     const Accepted cases[] = {
         // Indices 0-15 keep their slots, two slots of one colour included, and the picture's
         // own colours come along for the import to judge.
@@ -131,6 +133,14 @@ TEST(PictureForPaste, TakesIndicesOrColoursFromTheTopLeftPart) {
                   other, other, other, other, other, other}),
          {9, 0, 7, 9, 0, 0, 7, 7},
          WithoutStp(shown)},
+        // A colour the palette lacks takes the lowest slot no pixel uses, as in a picture
+        // file's import; black keeps slot 0.
+        {"NewColourTakesAFreeSlot",
+         Picture(PixelFormat::k32Bit,
+                 {black, black, other, black, other, other, black, black, black, black, other,
+                  other, other, other, other, other, other, other}),
+         {0, 0, 1, 0, 0, 0, 0, 0},
+         withOther},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,9 +173,6 @@ TEST(PictureForPaste, AColourPasteKeepsThePaletteThroughTheImport) {
 
 TEST(PictureForPaste, RefusesWithASentenceForTheUser) {
     const auto shown = Shown();
-    // Black is in the palette, the other colour is not.
-    std::vector<std::uint32_t> newColors(18, RgbOf(0x0000));
-    newColors[2] = RgbOf(0x1234);
     std::vector<std::uint32_t> manyTopLeft(18, RgbOf(0x0000));
     for (int i = 0; i < 17; ++i) {
         manyTopLeft[static_cast<std::size_t>(i)] = RgbOf(static_cast<std::uint16_t>(i * 3));
@@ -181,9 +188,6 @@ TEST(PictureForPaste, RefusesWithASentenceForTheUser) {
          "貼り付ける画像が小さすぎます。7x3 以上の画像を貼り付けてください。"},
         {"MoreThanSixteenColours", Picture(PixelFormat::k32Bit, manyTopLeft), 6, 3,
          "貼り付ける画像は16色を超えています。16色以下の画像を貼り付けてください。"},
-        {"ColoursThePaletteLacks", Picture(PixelFormat::k32Bit, newColors), 4, 2,
-         "貼り付ける画像にパレットにない色があります。パレットの色だけの画像か、16色のインデックス"
-         "カラー画像を貼り付けてください。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -76,7 +76,7 @@ std::optional<common::FileChoice> ScriptedInteraction::ChooseFileToSave(
     return choice;
 }
 
-std::optional<std::string> ScriptedInteraction::ChooseFolder(
+std::optional<common::FolderChoice> ScriptedInteraction::ChooseFolder(
     const common::FolderDialogRequest& request) {
     folderRequests_.push_back(request);
     if (folders_.empty()) {

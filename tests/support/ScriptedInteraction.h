@@ -24,7 +24,13 @@ public:
     void QueueAnswer(int button) { answers_.push_back(button); }
     void QueueOpenChoice(std::optional<common::FileChoice> choice) { opens_.push_back(choice); }
     void QueueSaveChoice(std::optional<common::FileChoice> choice) { saves_.push_back(choice); }
-    void QueueFolderChoice(std::optional<std::string> folder) { folders_.push_back(folder); }
+    // A folder chosen with the dialog's first file type, or with the given one.
+    void QueueFolderChoice(std::optional<std::string> folder) {
+        folders_.push_back(folder ? std::optional(common::FolderChoice{*folder}) : std::nullopt);
+    }
+    void QueueFolderChoice(const std::string& folder, int filterIndex) {
+        folders_.push_back(common::FolderChoice{folder, filterIndex});
+    }
     // The next progress shown is cancelled by the user once `steps` steps are done.
     void CancelProgressAfter(int steps) { cancelAfter_ = steps; }
 
@@ -53,7 +59,8 @@ public:
         const common::FileDialogRequest& request) override;
     std::optional<common::FileChoice> ChooseFileToSave(
         const common::FileDialogRequest& request) override;
-    std::optional<std::string> ChooseFolder(const common::FolderDialogRequest& request) override;
+    std::optional<common::FolderChoice> ChooseFolder(
+        const common::FolderDialogRequest& request) override;
     std::unique_ptr<common::ProgressReport> StartProgress(const std::string& caption,
                                                           int total) override;
 
@@ -63,7 +70,7 @@ private:
     std::deque<int> answers_;
     std::deque<std::optional<common::FileChoice>> opens_;
     std::deque<std::optional<common::FileChoice>> saves_;
-    std::deque<std::optional<std::string>> folders_;
+    std::deque<std::optional<common::FolderChoice>> folders_;
     std::optional<int> cancelAfter_;
     std::vector<Message> messages_;
     std::vector<common::FileDialogRequest> openRequests_;

@@ -22,10 +22,11 @@ const std::array<common::CommandInfo, 6>& Commands() {
          3,
          RunExport},
         {"export-all",
-         "EVTCHR.BIN DIR [--palette P]",
-         "Writes every block's sheet under palette P into DIR as <block>.bmp: 0.bmp, 1.bmp, ...\n"
-         "The files appear together when all are written; on any failure none is.\n",
-         {{"--palette"}, {}},
+         "EVTCHR.BIN DIR [--palette P] [--png]",
+         "Writes every block's sheet under palette P into DIR as <block>.bmp: 0.bmp, 1.bmp, ...,\n"
+         "or with --png as 4-bit PNGs (0.png). The files appear together when all are written;\n"
+         "on any failure none is.\n",
+         {{"--palette"}, {"--png"}},
          2,
          RunExportAll},
         {"import",

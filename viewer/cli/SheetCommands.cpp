@@ -34,7 +34,7 @@ int RunList(const common::CommandArgs& args, common::ToolContext& context) {
     for (int block = 0; block < session.BlockCount(); ++block) {
         session.ChooseBlock(block);
         context.out << block << ':';
-        for (const std::string& shape : session.Core().Controls().cboShp_Num.Items) {
+        for (const std::string& shape : session.Core().State().shapes.items) {
             context.out << ' ' << shape;
         }
         context.out << '\n';
@@ -81,8 +81,9 @@ int RunExportAll(const common::CommandArgs& args, common::ToolContext& context) 
         return common::kExitRefused;
     }
     common::UnwatchedProgress progress;
-    const common::BatchOutcome outcome = ExportSheets(session.Ui(), session.Core().Buffer(),
-                                                      session.BlockCount(), palette, dir, progress);
+    const common::BatchOutcome outcome =
+        ExportSheets(session.Ui(), session.Core().Buffer(), session.BlockCount(), palette, dir,
+                     args.Has("--png"), progress);
     if (outcome.end != common::BatchOutcome::End::kDone) {
         context.err << "quindle-cli: nothing written to " << dir << '\n';
         return common::kExitRefused;

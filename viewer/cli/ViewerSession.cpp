@@ -35,7 +35,7 @@ bool ViewerSession::OpenEvtChr(const std::string& path) {
 }
 
 int ViewerSession::BlockCount() const {
-    return static_cast<int>(core_.Controls().cboBlock_Num.Items.size());
+    return static_cast<int>(core_.State().blocks.items.size());
 }
 
 bool ViewerSession::ChooseBlock(int block) {
@@ -45,7 +45,7 @@ bool ViewerSession::ChooseBlock(int block) {
         return false;
     }
     core_.cboBlock_NumChange(block);
-    return core_.Controls().cboBlock_Num.ItemIndex == block;
+    return core_.State().blocks.selected == block;
 }
 
 void ViewerSession::ChoosePalette(int palette) {
@@ -53,16 +53,15 @@ void ViewerSession::ChoosePalette(int palette) {
 }
 
 bool ViewerSession::ChooseShape(const std::string& label) {
-    const auto& shapes = core_.Controls().cboShp_Num.Items;
+    const auto& shapes = core_.State().shapes.items;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         if (shapes[i] == label) {
             core_.cboShp_NumChange(static_cast<int>(i));
             return true;
         }
     }
-    messages_ << "quindle-cli: block " << core_.Controls().cboBlock_Num.ItemIndex
-              << " has the shapes " << shapes.front() << " to " << shapes.back() << ", not "
-              << label << '\n';
+    messages_ << "quindle-cli: block " << core_.State().blocks.selected << " has the shapes "
+              << shapes.front() << " to " << shapes.back() << ", not " << label << '\n';
     return false;
 }
 
@@ -70,21 +69,21 @@ bool ViewerSession::ExportSheet(const std::string& path) {
     const int before = ui_.FailureCount();
     ui_.QueueSave(path);
     core_.btnSaveBmpClick();
-    return Done(before) && core_.Controls().btnSaveBmpEnabled;
+    return Done(before) && core_.State().saveBmpEnabled;
 }
 
 bool ViewerSession::ImportSheet(const std::string& path) {
     const int before = ui_.FailureCount();
     ui_.QueueOpen(path);
     core_.btnLoadBmpClick();
-    return Done(before) && core_.Controls().btnLoadBmpEnabled;
+    return Done(before) && core_.State().loadBmpEnabled;
 }
 
 bool ViewerSession::Save(const std::optional<std::string>& output) {
     const int before = ui_.FailureCount();
     if (!output) {
         core_.btnSaveBinClick();
-        return Done(before) && core_.Controls().btnSaveBinEnabled;
+        return Done(before) && core_.State().saveBinEnabled;
     }
     // What the save button writes: the bytes that were read, with the changes.
     common::OverwriteChecks checks;

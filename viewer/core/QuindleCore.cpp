@@ -81,10 +81,10 @@ std::span<const std::uint8_t> QuindleCore::LoadedFile() const {
 }
 
 void QuindleCore::SetFileButtons(bool enabled) {
-    controls_.btnSaveBinEnabled = enabled;
-    controls_.btnLoadBmpEnabled = enabled;
-    controls_.btnSaveBmpEnabled = enabled;
-    controls_.btnSaveAllBmpEnabled = enabled;
+    state_.saveBinEnabled = enabled;
+    state_.loadBmpEnabled = enabled;
+    state_.saveBmpEnabled = enabled;
+    state_.saveAllBmpEnabled = enabled;
 }
 
 std::optional<std::string> QuindleCore::RunDialog(common::FileDialogRequest request,
@@ -176,74 +176,74 @@ void QuindleCore::Button2Click() {
 }
 
 void QuindleCore::UpdateBlockList() {
-    ListControl& list = controls_.cboBlock_Num;
+    ChoiceList& list = state_.blocks;
     if (!Loaded()) {
-        list.Enabled = false;
-        list.ItemIndex = -1;
+        list.enabled = false;
+        list.selected = -1;
         return;
     }
-    list.Enabled = false;
-    list.Items = BlockNumbers(status_.ChrFileSize / kBlockSize);
-    list.ItemIndex = 0;
-    list.Enabled = true;
+    list.enabled = false;
+    list.items = BlockNumbers(status_.ChrFileSize / kBlockSize);
+    list.selected = 0;
+    list.enabled = true;
     SetFileButtons(true);
     cboBlock_NumChange(0);
 }
 
 void QuindleCore::cboBlock_NumChange(int itemIndex) {
-    ListControl& list = controls_.cboBlock_Num;
-    if (!list.Enabled) {
+    ChoiceList& list = state_.blocks;
+    if (!list.enabled) {
         return;
     }
-    list.ItemIndex = itemIndex;
+    list.selected = itemIndex;
     UpdateShapeList();
     ShowBlock();
 }
 
 void QuindleCore::cboPal_NumChange(int itemIndex) {
-    if (!controls_.cboPal_Num.Enabled) {
+    if (!state_.palettes.enabled) {
         return;
     }
-    controls_.cboPal_Num.ItemIndex = itemIndex;
+    state_.palettes.selected = itemIndex;
     ShowBlock();
 }
 
 void QuindleCore::cboShp_NumChange(int itemIndex) {
-    if (!controls_.cboShp_Num.Enabled) {
+    if (!state_.shapes.enabled) {
         return;
     }
-    controls_.cboShp_Num.ItemIndex = itemIndex;
+    state_.shapes.selected = itemIndex;
     ShowBlock();
 }
 
 void QuindleCore::UpdateShapeList() {
-    ListControl& list = controls_.cboShp_Num;
-    list.Items.clear();
-    list.ItemIndex = -1;
+    ChoiceList& list = state_.shapes;
+    list.items.clear();
+    list.selected = -1;
     // The block list only offers blocks of a file that was read, so the block lies in the buffer
     // even when the flags have since gone false.
-    const ListControl& blocks = controls_.cboBlock_Num;
-    if (!blocks.HasSelection() || blocks.ItemIndex >= kMaxBlocks) {
+    const ChoiceList& blocks = state_.blocks;
+    if (!blocks.HasSelection() || blocks.selected >= kMaxBlocks) {
         return;
     }
     const auto block = std::span<const std::uint8_t>(buffer_.Bytes())
-                           .subspan(static_cast<std::size_t>(BlockBase(blocks.ItemIndex)))
+                           .subspan(static_cast<std::size_t>(BlockBase(blocks.selected)))
                            .first<kBlockSize>();
     const int count = CountShapes(block);
     for (int s = 0; s < count; ++s) {
-        list.Items.push_back(ShapeLabel(s));
+        list.items.push_back(ShapeLabel(s));
     }
-    list.ItemIndex = 0;
+    list.selected = 0;
 }
 
 void QuindleCore::ShowBlock() {
     if (!Loaded()) {
         return;
     }
-    const int block = controls_.cboBlock_Num.ItemIndex;
-    const int palette = controls_.cboPal_Num.ItemIndex;
-    if (!controls_.cboBlock_Num.HasSelection() || block >= kMaxBlocks ||
-        !controls_.cboPal_Num.HasSelection() || palette >= kPaletteCount) {
+    const int block = state_.blocks.selected;
+    const int palette = state_.palettes.selected;
+    if (!state_.blocks.HasSelection() || block >= kMaxBlocks || !state_.palettes.HasSelection() ||
+        palette >= kPaletteCount) {
         return;
     }
     const std::uint8_t* base = buffer_.Bytes().data() + BlockBase(block);
@@ -255,7 +255,7 @@ void QuindleCore::ShowBlock() {
     shownPalette_.assign(colors.begin(), colors.end());
     SheetToTrueColor(sheetBitmap_, viewBitmap_);
     ShowShape();
-    controls_.imgEVTCHR = viewBitmap_;
+    state_.shownSheet = viewBitmap_;
 }
 
 void QuindleCore::ShowShape() {
@@ -263,9 +263,8 @@ void QuindleCore::ShowShape() {
     shownFrames_.clear();
     // A record that would reach outside the loaded file is drawn as an empty clip, unframed.
     std::optional<std::size_t> start;
-    if (controls_.cboShp_Num.HasSelection()) {
-        start = ShapeRecordOffset(LoadedFile(), controls_.cboBlock_Num.ItemIndex,
-                                  controls_.cboShp_Num.ItemIndex);
+    if (state_.shapes.HasSelection()) {
+        start = ShapeRecordOffset(LoadedFile(), state_.blocks.selected, state_.shapes.selected);
     }
     if (start) {
         TShpRecord shape;
@@ -278,17 +277,17 @@ void QuindleCore::ShowShape() {
             shownFrames_.push_back(rect);
         }
     }
-    controls_.imgClip = clipBitmap_;
+    state_.shownClip = clipBitmap_;
 }
 
 void QuindleCore::btnLoadBmpClick() {
-    if (!controls_.btnLoadBmpEnabled) {
+    if (!state_.loadBmpEnabled) {
         return;
     }
-    const int block = controls_.cboBlock_Num.ItemIndex;
-    const int palette = controls_.cboPal_Num.ItemIndex;
-    if (!controls_.cboBlock_Num.HasSelection() || block >= kMaxBlocks ||
-        !controls_.cboPal_Num.HasSelection() || palette >= kPaletteCount) {
+    const int block = state_.blocks.selected;
+    const int palette = state_.palettes.selected;
+    if (!state_.blocks.HasSelection() || block >= kMaxBlocks || !state_.palettes.HasSelection() ||
+        palette >= kPaletteCount) {
         return;
     }
     const auto path = OpenBmpDialog(kSheetPrefix);
@@ -324,7 +323,7 @@ void QuindleCore::btnLoadBmpClick() {
 }
 
 void QuindleCore::btnSaveBmpClick() {
-    if (!controls_.btnSaveBmpEnabled) {
+    if (!state_.saveBmpEnabled) {
         return;
     }
     const auto path = SaveBmpDialog();
@@ -336,29 +335,29 @@ void QuindleCore::btnSaveBmpClick() {
 }
 
 void QuindleCore::btnSaveAllBmpClick() {
-    const int palette = controls_.cboPal_Num.ItemIndex;
-    if (!controls_.btnSaveAllBmpEnabled || !controls_.cboPal_Num.HasSelection() ||
-        palette >= kPaletteCount) {
+    const int palette = state_.palettes.selected;
+    if (!state_.saveAllBmpEnabled || !state_.palettes.HasSelection() || palette >= kPaletteCount) {
         return;
     }
-    const auto folder =
+    const auto choice =
         ui_.ChooseFolder({kSaveAllTitle, common::DirectoryPart(status_.ChrFilePath)});
-    if (!folder) {
+    if (!choice) {
         return;
     }
+    const std::string& folder = choice->path;
     const int blocks = LoadedBlockCount();
     const auto progress = ui_.StartProgress(kSavingAll, blocks);
     const common::BatchOutcome outcome =
-        ExportSheets(ui_, LoadedFile(), blocks, palette, *folder, *progress);
+        ExportSheets(ui_, LoadedFile(), blocks, palette, folder, false, *progress);
     if (outcome.end == common::BatchOutcome::End::kDone) {
         ui_.ShowMessageBox(
-            std::to_string(outcome.files) + " 枚のシートを " + *folder + " に書き出しました。",
+            std::to_string(outcome.files) + " 枚のシートを " + folder + " に書き出しました。",
             common::kInformation);
     }
 }
 
 void QuindleCore::btnSaveBinClick() {
-    if (!controls_.btnSaveBinEnabled || status_.ChrFilePath.empty()) {
+    if (!state_.saveBinEnabled || status_.ChrFilePath.empty()) {
         return;
     }
     SaveChrFile(common::kWriteSilently);
@@ -407,8 +406,8 @@ void QuindleCore::ShowChange(std::optional<common::EditPlace> place) {
     if (!place || place->palette < 0 || place->palette >= kPaletteCount) {
         return;
     }
-    controls_.cboPal_Num.ItemIndex = place->palette;
-    if (place->entry == controls_.cboBlock_Num.ItemIndex) {
+    state_.palettes.selected = place->palette;
+    if (place->entry == state_.blocks.selected) {
         ShowBlock();
     } else {
         cboBlock_NumChange(place->entry);

@@ -1,27 +1,29 @@
 #pragma once
 
 // Everything the viewer's main window does, without the window: the EVTCHR.BIN buffer, the
-// BATTLE.BIN tables, the three working bitmaps, the state of the controls and the event handlers.
-// The user is reached through the UserInteraction only, so the window stays a thin mirror and
-// tests can script every dialog.
+// BATTLE.BIN tables, the three working bitmaps, the state the window mirrors and the event
+// handlers. The user is reached through the UserInteraction only, so the window stays a thin
+// mirror and tests can script every dialog.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Bitmap.h"
 #include "common/EditMemory.h"
 #include "common/IndexedImport.h"
+#include "common/IndexedPixels.h"
 #include "common/OverwriteGuard.h"
 #include "common/UndoableBuffer.h"
 #include "common/UserInteraction.h"
 #include "viewer/core/AppliStatus.h"
 #include "viewer/core/EvtChrFile.h"
 #include "viewer/core/GameShp.h"
-#include "viewer/core/ViewerControls.h"
+#include "viewer/core/ViewerState.h"
 
 namespace viewer {
 
@@ -35,7 +37,7 @@ public:
     explicit QuindleCore(common::UserInteraction& ui);
 
     const TAppliStatus& Status() const { return status_; }
-    const ViewerControls& Controls() const { return controls_; }
+    const ViewerState& State() const { return state_; }
     const BattleTables& Tables() const { return tables_; }
     std::span<const std::uint8_t> Buffer() const { return buffer_.Bytes(); }
     const common::EditHistory& History() const { return buffer_.History(); }
@@ -72,6 +74,21 @@ public:
     void Redo();
     bool CanUndo() const { return status_.ChrFileLoaded && History().CanUndo(); }
     bool CanRedo() const { return status_.ChrFileLoaded && History().CanRedo(); }
+    // Edits in place of the shown sheet under the shown palette (SheetEditing.cpp), each one
+    // undo step named after the edit and the block, after which the block is drawn again.
+    // The sheet's pixels as the editing tools address them; nothing while no sheet is shown.
+    std::optional<common::PixelLayout> EditLayout() const;
+    // The bytes a pixel tool answered for the sheet. A byte outside the sheet is a mistake of
+    // the caller: nothing is written, and GeneralError says so.
+    bool ApplySheetWrites(const common::ByteWrites& writes, const char* stepAction);
+    // The shown palette, which the palette dialog edits; -1 while no sheet is shown.
+    std::int64_t EditPaletteOffset() const;
+    common::ConsolePalette EditPalette() const;
+    bool SetPaletteWord(int slot, std::uint16_t word);
+    // The sheet as SheetBitmap() would hold it were EVTCHR.BIN `bytes`: a stroke or a colour
+    // shown before it is written.
+    common::Bitmap SheetFrom(std::span<const std::uint8_t> bytes) const;
+
     // Tables that come from elsewhere than the BATTLE.BIN dialog, taken as if that file had been
     // read: the command-line tool works on sheets without one, whose shapes then draw nothing.
     void UseBattleTables(const BattleTables& tables);
@@ -107,10 +124,14 @@ private:
     // SaveFileWithPrompt on the open file; a written file has no changes left.
     int SaveChrFile(int saveMode);
     void ShowChange(std::optional<common::EditPlace> place);
+    // The block and palette of the sheet shown, when one is.
+    std::optional<std::pair<int, int>> ShownSheet() const;
+    // Writes sorted bytes as one undo step of the shown block.
+    bool CommitWrites(const common::ByteWrites& writes, const char* stepAction);
 
     common::UserInteraction& ui_;
     TAppliStatus status_;
-    ViewerControls controls_;
+    ViewerState state_;
     BattleTables tables_;
     common::EditMemory editMemory_;
     common::UndoableBuffer buffer_;

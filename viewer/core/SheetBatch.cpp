@@ -7,6 +7,7 @@
 #include "common/GameBmp.h"
 #include "common/MyIO.h"
 #include "common/Paths.h"
+#include "common/PngFile.h"
 #include "viewer/core/EvtChrFile.h"
 
 namespace viewer {
@@ -20,19 +21,20 @@ void DrawSheet(std::span<const std::uint8_t> file, int block, int palette, commo
     common::PaletteToBitmap(common::kDepth4Bit, colors.data(), sheet);
 }
 
-std::string SheetFileName(const std::string& folder, int block) {
-    return common::FromFsPath(common::ToFsPath(folder) / (std::to_string(block) + ".bmp"));
+std::string SheetFileName(const std::string& folder, int block, const char* extension) {
+    return common::FromFsPath(common::ToFsPath(folder) / (std::to_string(block) + extension));
 }
 
 common::BatchOutcome ExportSheets(common::UserInteraction& ui, std::span<const std::uint8_t> file,
-                                  int blockCount, int palette, const std::string& folder,
+                                  int blockCount, int palette, const std::string& folder, bool png,
                                   common::ProgressReport& progress) {
     common::BatchOutcome outcome;
     common::FileBatch batch;
     common::Bitmap sheet(common::PixelFormat::k4Bit, kSheetWidth, kSheetHeight);
     for (int block = 0; block < blockCount; ++block) {
         DrawSheet(file, block, palette, sheet);
-        if (!batch.Stage(SheetFileName(folder, block), common::EncodeBmp(sheet))) {
+        const std::string name = SheetFileName(folder, block, png ? ".png" : ".bmp");
+        if (!batch.Stage(name, png ? common::EncodePng(sheet) : common::EncodeBmp(sheet))) {
             break;
         }
         ++outcome.files;

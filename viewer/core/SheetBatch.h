@@ -17,13 +17,15 @@ namespace viewer {
 // holds the whole block.
 void DrawSheet(std::span<const std::uint8_t> file, int block, int palette, common::Bitmap& sheet);
 
-// "<folder>/<block>.bmp", the block in decimal as the block list shows it.
-std::string SheetFileName(const std::string& folder, int block);
+// "<folder>/<block><extension>", the block in decimal as the block list shows it, the extension
+// ".bmp" or ".png".
+std::string SheetFileName(const std::string& folder, int block, const char* extension);
 
-// Writes the sheet of each of the first `blockCount` blocks under palette P. All files appear
-// together when the batch is done; a cancelled or failed export leaves the folder as it was.
+// Writes the sheet of each of the first `blockCount` blocks under palette P, as 4-bit BMP files
+// or, with `png`, 4-bit PNG files. All files appear together when the batch is done; a cancelled
+// or failed export leaves the folder as it was.
 common::BatchOutcome ExportSheets(common::UserInteraction& ui, std::span<const std::uint8_t> file,
-                                  int blockCount, int palette, const std::string& folder,
+                                  int blockCount, int palette, const std::string& folder, bool png,
                                   common::ProgressReport& progress);
 
 }  // namespace viewer

@@ -17,6 +17,7 @@
 #include "common/qt/BitmapToQImage.h"
 #include "common/qt/WindowFont.h"
 #include "common/qt/ZoomWindow.h"
+#include "viewer/window/ZoomSheetEditing.h"
 
 namespace viewer {
 
@@ -61,10 +62,10 @@ QLabel* MakeImage(QWidget* parent, const char* name, QRect place) {
     return image;
 }
 
-void MirrorList(QComboBox* combo, const ListControl& list) {
+void MirrorList(QComboBox* combo, const ChoiceList& list) {
     const QSignalBlocker blocker(combo);
     QStringList items;
-    for (const std::string& item : list.Items) {
+    for (const std::string& item : list.items) {
         items.append(QString::fromStdString(item));
     }
     QStringList shown;
@@ -75,8 +76,8 @@ void MirrorList(QComboBox* combo, const ListControl& list) {
         combo->clear();
         combo->addItems(items);
     }
-    combo->setCurrentIndex(list.HasSelection() ? list.ItemIndex : -1);
-    combo->setEnabled(list.Enabled);
+    combo->setCurrentIndex(list.HasSelection() ? list.selected : -1);
+    combo->setEnabled(list.enabled);
 }
 
 void MirrorImage(QLabel* label, const std::optional<common::Bitmap>& bitmap) {
@@ -219,16 +220,16 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::MirrorControls() {
     setWindowModified(core_.Changed());
-    const ViewerControls& controls = core_.Controls();
-    MirrorList(cboBlock_Num, controls.cboBlock_Num);
-    MirrorList(cboPal_Num, controls.cboPal_Num);
-    MirrorList(cboShp_Num, controls.cboShp_Num);
-    btnSaveBin->setEnabled(controls.btnSaveBinEnabled);
-    btnLoadBmp->setEnabled(controls.btnLoadBmpEnabled);
-    btnSaveBmp->setEnabled(controls.btnSaveBmpEnabled);
-    btnSaveAllBmp->setEnabled(controls.btnSaveAllBmpEnabled);
-    MirrorImage(imgEVTCHR, controls.imgEVTCHR);
-    MirrorImage(imgClip, controls.imgClip);
+    const ViewerState& state = core_.State();
+    MirrorList(cboBlock_Num, state.blocks);
+    MirrorList(cboPal_Num, state.palettes);
+    MirrorList(cboShp_Num, state.shapes);
+    btnSaveBin->setEnabled(state.saveBinEnabled);
+    btnLoadBmp->setEnabled(state.loadBmpEnabled);
+    btnSaveBmp->setEnabled(state.saveBmpEnabled);
+    btnSaveAllBmp->setEnabled(state.saveAllBmpEnabled);
+    MirrorImage(imgEVTCHR, state.shownSheet);
+    MirrorImage(imgClip, state.shownClip);
     actUndo->setText(QString::fromStdString(common::UndoCaption(core_.History())));
     actRedo->setText(QString::fromStdString(common::RedoCaption(core_.History())));
     actUndo->setEnabled(core_.CanUndo());
@@ -241,6 +242,10 @@ void TfrmMain::actShowZoomExecute() {
         zoom_ =
             new common::ZoomWindow({QStringLiteral("シート"), QStringLiteral("クリップ")}, this);
         zoom_->setFont(font());
+        zoom_->addActions({actUndo, actRedo});
+        zoomEditing_ = new ZoomSheetEditing(
+            core_, [this](const std::function<void()>& handler) { Dispatch(handler); }, this);
+        zoomEditing_->Attach(zoom_);
     }
     zoom_->show();
     zoom_->raise();
@@ -251,8 +256,9 @@ void TfrmMain::MirrorZoom() {
     if (!zoom_ || !zoom_->isVisible()) {
         return;
     }
-    const ViewerControls& controls = core_.Controls();
-    if (!controls.imgEVTCHR) {
+    const ViewerState& state = core_.State();
+    zoom_->SetEditable(core_.EditLayout().has_value());
+    if (!state.shownSheet) {
         zoom_->View(0)->SetPicture(QImage());
         zoom_->View(1)->SetPicture(QImage());
         zoom_->SetPalette({});
@@ -266,8 +272,8 @@ void TfrmMain::MirrorZoom() {
         frames.emplace_back(rect.SrcX, rect.SrcY, rect.Width, rect.Height);
     }
     zoom_->View(0)->SetFrames(std::move(frames));
-    zoom_->View(1)->SetPicture(controls.imgClip ? common::BitmapToQImage(*controls.imgClip)
-                                                : QImage());
+    zoom_->View(1)->SetPicture(state.shownClip ? common::BitmapToQImage(*state.shownClip)
+                                               : QImage());
     zoom_->SetPalette(core_.ShownPalette());
 }
 

@@ -20,6 +20,8 @@ class ZoomWindow;
 
 namespace viewer {
 
+class ZoomSheetEditing;
+
 // The viewer's one window. It owns the core, forwards each event to it and then mirrors the
 // core's controls; every dialog and message goes through the UserInteraction it is given.
 class TfrmMain : public QWidget {
@@ -71,6 +73,7 @@ private:
     QComboBox* cboShp_Num = nullptr;
     QAction* actShowZoom_ = nullptr;
     common::ZoomWindow* zoom_ = nullptr;
+    ZoomSheetEditing* zoomEditing_ = nullptr;
 };
 
 }  // namespace viewer

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -263,7 +264,39 @@ private slots:
         const auto folder = ui.ChooseFolder({"全画像 書き出し", dir.path().toStdString()});
         QVERIFY(inspected);
         QVERIFY(folder.has_value());
-        QCOMPARE(QString::fromStdString(*folder), QDir::toNativeSeparators(dir.filePath("faces")));
+        QCOMPARE(QString::fromStdString(folder->path),
+                 QDir::toNativeSeparators(dir.filePath("faces")));
+        QCOMPARE(folder->filterIndex, 1);
+    }
+
+    void folderDialogWithFileTypesAnswersTheChosenOne() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir("faces"));
+        common::QtInteraction ui("Vorlake");
+        bool inspected = false;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            inspected = true;
+            QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+            QVERIFY(!dialog->testOption(QFileDialog::ShowDirsOnly));
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            QVERIFY(types && types->isEnabled());
+            QCOMPARE(types->count(), 2);
+            QCOMPARE(dialog->selectedNameFilter(), QString::fromUtf8("16色 ビットマップ (*.bmp)"));
+            types->setCurrentIndex(1);
+            dialog->selectFile(dir.filePath("faces"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const auto folder =
+            ui.ChooseFolder({"全画像 書き出し", dir.path().toStdString(),
+                             "16色 ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png"});
+        QVERIFY(inspected);
+        QVERIFY(folder.has_value());
+        QCOMPARE(QString::fromStdString(folder->path),
+                 QDir::toNativeSeparators(dir.filePath("faces")));
+        QCOMPARE(folder->filterIndex, 2);
     }
 
     void progressShowsOnlyForLongOperationsAndItsCancelStopsThem() {

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "common/BufferTransaction.h"
+#include "common/EditMemory.h"
 #include "common/GameBmp.h"
+#include "common/UndoableBuffer.h"
 #include "editor/core/EntryGeometry.h"
 #include "editor/core/EntryImage.h"
 #include "editor/core/GlyphCodec.h"
 #include "editor/core/UnitPage.h"
+#include "tests/editor/core/BufferChecks.h"
 #include "tests/editor/core/EditorFixture.h"
 
 namespace editor_test {
@@ -89,6 +95,90 @@ TEST(EntryGeometry, NamesExactlyTheBytesTheDrawingReads) {
             for (const std::int64_t at : {range.offset - 1, range.offset + range.length}) {
                 if (at >= 0 && at < page.facts.fileSize && !inside.contains(at)) {
                     ASSERT_TRUE(drawsSame(at)) << "byte " << at << " is drawn";
+                }
+            }
+        }
+    }
+}
+
+// The palette choices entry N offers; pages without a palette group draw it under choice 0.
+std::vector<int> OfferedPalettes(const PageDescription& page, int entry) {
+    if (!page.setPaletteChoices) {
+        return {0};
+    }
+    editor::PaletteGroup group;
+    group.itemCount = static_cast<int>(page.paletteItems.size());
+    EXPECT_TRUE(page.setPaletteChoices(entry, group));
+    std::vector<int> offered;
+    for (int palette = 0; palette < group.itemCount; ++palette) {
+        if (group.itemEnabled[static_cast<std::size_t>(palette)]) {
+            offered.push_back(palette);
+        }
+    }
+    return offered;
+}
+
+// The import writes where the geometry says, for every entry under every choice it offers: the
+// picture's pixels into the image's rows, its new colours into the import palette (where palette
+// files load too), and no other byte; the entry then draws as the picture's indices.
+TEST(EntryGeometry, EveryImportWritesOnlyTheDescribedImageAndImportPalette) {
+    const common::Bitmap picture = TestPicture(48, 48);
+    const auto pages = editor::Editor::StandardPages();
+    for (const PageDescription& page : pages) {
+        const auto file = PatternedBytes(static_cast<std::size_t>(page.facts.fileSize), 2);
+        common::EditMemory memory;
+        common::UndoableBuffer buffer(file.size(), memory);
+        for (int entry = 0; entry < page.facts.entryCount; ++entry) {
+            for (const int palette : OfferedPalettes(page, entry)) {
+                SCOPED_TRACE(std::string(page.facts.tabCaption) + " entry " +
+                             std::to_string(entry) + " palette " + std::to_string(palette));
+                EntryGeometry image = page.entryGeometry(entry, palette);
+                const std::int64_t importPalette = image.importPaletteOffset;
+                image.paletteOffset = -1;
+                if (page.paletteFileOffset) {
+                    ASSERT_EQ(importPalette, page.paletteFileOffset(entry, palette));
+                }
+                ASSERT_EQ(importPalette < 0, page.kind == editor::kFontPage);
+
+                buffer.Open([&file](std::span<std::uint8_t> bytes) {
+                    std::ranges::copy(file, bytes.begin());
+                    return true;
+                });
+                {
+                    common::BufferTransaction transaction(buffer);
+                    page.importEntry(picture, transaction, entry, palette, common::StpRule::kKeep);
+                    transaction.Commit("import", {entry, palette});
+                }
+                const GameBuffer& edited = buffer.Bytes();
+                const auto inImage = [&image](std::size_t offset) {
+                    bool inside = false;
+                    editor::VisitEntryBytes(image, [&](const editor::ByteRange& range) {
+                        inside = inside || (std::int64_t(offset) >= range.offset &&
+                                            std::int64_t(offset) < range.offset + range.length);
+                    });
+                    return inside;
+                };
+                const Runs written{std::size_t(importPalette), 32};
+                for (const std::size_t offset : ChangedOffsets(file, edited)) {
+                    ASSERT_TRUE(inImage(offset) || (importPalette >= 0 && written.Contains(offset)))
+                        << "byte " << offset;
+                }
+                if (importPalette < 0) {
+                    continue;
+                }
+                for (int i = 0; i < 16; ++i) {
+                    ASSERT_EQ(
+                        WordAt(edited, std::size_t(importPalette) + 2 * std::size_t(i)) & 0x7FFF,
+                        TestColor(i) & 0x7FFF)
+                        << "slot " << i;
+                }
+                common::Bitmap drawn;
+                page.drawEntry(edited, entry, palette, drawn);
+                for (int y = 0; y < image.height; ++y) {
+                    for (int x = 0; x < image.width; ++x) {
+                        ASSERT_EQ(drawn.PixelValue(x, y), std::uint32_t(TestPixel(x, y)))
+                            << x << "," << y;
+                    }
                 }
             }
         }

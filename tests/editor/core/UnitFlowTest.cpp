@@ -76,7 +76,6 @@ TEST_F(UnitFlow, OpeningShowsEntryZeroUnderItsPalette) {
     common::RgbQuad expected{};
     common::ConsoleColorToRgb(WordAt(original, 61440), expected.red, expected.green, expected.blue);
     EXPECT_EQ(first, expected);
-    EXPECT_EQ(Unit().Placement(), (editor::ImagePlacement{44, 32, 48, 80}));
     EXPECT_TRUE(ui.Messages().empty());
 }
 
@@ -314,21 +313,6 @@ TEST_F(UnitFlow, PaletteButtonsFollowTheEntry) {
     EXPECT_EQ(group.selected, 0);
     EXPECT_EQ(group.itemEnabled, (std::array<bool, 4>{true, false, false, false}));
     EXPECT_TRUE(ui.Messages().empty());
-}
-
-TEST_F(UnitFlow, TheAspectOptionResizesTheImageControls) {
-    editor.SetAdjustAspect(true);
-    EXPECT_EQ(editor.GetPage(editor::kWldfPage).Placement(),
-              (editor::ImagePlacement{28, 24, 80, 96}));
-    EXPECT_EQ(editor.GetPage(editor::kFontPage).Placement(),
-              (editor::ImagePlacement{18, 16, 100, 112}));
-    ASSERT_TRUE(Open(editor::kUnitPage, unitPath));
-    Unit().ChooseEntry(70);
-    EXPECT_EQ(Unit().Placement(), (editor::ImagePlacement{8, 24, 120, 96}));
-    editor.SetAdjustAspect(false);
-    EXPECT_EQ(Unit().Placement(), (editor::ImagePlacement{20, 24, 96, 96}));
-    EXPECT_EQ(editor.GetPage(editor::kEvtfPage).Placement(),
-              (editor::ImagePlacement{36, 24, 64, 96}));
 }
 
 TEST_F(UnitFlow, PaletteFilesLoadIntoAndSaveFromTheSelectedPalette) {

@@ -75,21 +75,5 @@ TEST(UnitPage, PaletteButtonRules) {
     EXPECT_EQ(group.itemEnabled, before.itemEnabled);
 }
 
-TEST(UnitPage, ImageControlFollowsTheEntrySizeAndTheAspectOption) {
-    const common::Bitmap small(common::PixelFormat::k4Bit, 24, 40);
-    const common::Bitmap large(common::PixelFormat::k4Bit, 48, 48);
-    EXPECT_EQ(UnitImagePlacement(small, false), (ImagePlacement{44, 32, 48, 80}));
-    EXPECT_EQ(UnitImagePlacement(small, true), (ImagePlacement{38, 32, 60, 80}));
-    EXPECT_EQ(UnitImagePlacement(large, false), (ImagePlacement{20, 24, 96, 96}));
-    EXPECT_EQ(UnitImagePlacement(large, true), (ImagePlacement{8, 24, 120, 96}));
-}
-
-TEST(AspectPlacement, FacesAndGlyphsInTheirGroupBoxes) {
-    EXPECT_EQ(AspectPlacement(96, 24, true), (ImagePlacement{28, 24, 80, 96}));
-    EXPECT_EQ(AspectPlacement(96, 24, false), (ImagePlacement{36, 24, 64, 96}));
-    EXPECT_EQ(AspectPlacement(112, 16, true), (ImagePlacement{18, 16, 100, 112}));
-    EXPECT_EQ(AspectPlacement(112, 16, false), (ImagePlacement{28, 16, 80, 112}));
-}
-
 }  // namespace
 }  // namespace editor

@@ -115,6 +115,48 @@ private slots:
         QCOMPARE(TabImage(0), editor::DocumentSymbol(true).toImage());
         QVERIFY(ui_->AllAnswersUsed());
     }
+
+    // PNG chosen in the folder dialog; the import-all of those pictures into another file is
+    // one step that a single undo takes back to every byte.
+    void exportAllAsPngAndImportAllOfThemIsOneUndoStep() {
+        const std::string source = dir_->File("SOURCE.BIN");
+        WriteBytes(source, editor_test::SyntheticUnitBin());
+        const std::string unit = dir_->File("UNIT.BIN");
+        const auto original = editor_test::PatternedBytes(65536, 77);
+        WriteBytes(unit, original);
+        Start();
+        QueueOpen(source);
+        Trigger("actUNIT_LoadBinFile");
+        const std::string pictures = MakeFolder(*dir_, "pictures");
+        ui_->QueueFolderChoice(pictures, 2);
+        Trigger("actSaveAllBmpFiles");
+        QCOMPARE(ui_->FolderRequests().back().filter,
+                 std::string("16色 ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png"));
+        QCOMPARE(ui_->Messages().back().text, "82 個の画像を " + pictures + " に書き出しました。");
+        QCOMPARE(FilesIn(pictures), 82);
+        QVERIFY(std::filesystem::is_regular_file(common::ToFsPath(pictures + "/51.png")));
+
+        QueueOpen(unit);
+        Trigger("actUNIT_LoadBinFile");
+        ui_->QueueFolderChoice(pictures);
+        Trigger("actLoadAllBmpFiles");
+        QCOMPARE(ui_->Messages().back().text,
+                 "82 個の画像を " + pictures + " から読み込みました。");
+        const auto imported = Buffer(editor::kUnitPage);
+        QVERIFY(imported != original);
+        auto* undo = Child<QAction>("actUndo");
+        auto* redo = Child<QAction>("actRedo");
+        QCOMPARE(undo->text(), QStringLiteral("元に戻す: 全画像の読み込み"));
+
+        undo->trigger();
+        QVERIFY(Buffer(editor::kUnitPage) == original);
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(redo->text(), QStringLiteral("やり直し: 全画像の読み込み"));
+        QCOMPARE(TabImage(0), editor::DocumentSymbol(false).toImage());
+        redo->trigger();
+        QVERIFY(Buffer(editor::kUnitPage) == imported);
+        QVERIFY(ui_->AllAnswersUsed());
+    }
 };
 
 QTEST_MAIN(VorlakeBatch)

@@ -103,12 +103,12 @@ private slots:
         QVERIFY(ui_->Messages().empty());
 
         // Another entry ends the link: a later save of the file changes nothing.
-        window_->cboUNIT_NumChange(1);
+        window_->cboNumChange(1);
         const std::uint32_t entry1 = Unit().Working().PixelValue(0, 0);
         WriteBytes(handed.toStdString(), Filled(working, 9));
         QTest::qWait(3 * common::SettledFileWatcher::kSettleMilliseconds);
         QCOMPARE(Unit().Working().PixelValue(0, 0), entry1);
-        window_->cboUNIT_NumChange(0);
+        window_->cboNumChange(0);
         QCOMPARE(Unit().Working().PixelValue(0, 0), 5u);
 
         // The private folder goes with the window.

@@ -13,6 +13,7 @@
 #include "common/UserInteraction.h"
 #include "editor/window/Appearance.h"
 #include "editor/window/ImageControl.h"
+#include "editor/window/ImagePlacement.h"
 #include "editor/window/TfrmMain.h"
 #include "tests/editor/core/SyntheticFiles.h"
 #include "tests/editor/window/EditorWindowFixture.h"
@@ -205,6 +206,45 @@ private slots:
         QVERIFY(ReadBytes(font) == edited);
         QCOMPARE(TabImage(3), editor::DocumentSymbol(false).toImage());
         QCOMPARE(ui_->Messages().size(), std::size_t{1});
+    }
+
+    // The image control's place in its group box: UNIT pictures at twice their size (an empty
+    // one keeps a small entry's size, not widened), faces and glyphs in controls of a fixed
+    // height; the aspect option widens each by a quarter.
+    void imageControlsFollowThePictureAndTheAspectOption() {
+        const common::Bitmap none;
+        const common::Bitmap small(common::PixelFormat::k4Bit, 24, 40);
+        const common::Bitmap large(common::PixelFormat::k4Bit, 48, 48);
+        const common::Bitmap face(common::PixelFormat::k4Bit, 32, 48);
+        const common::Bitmap glyph(common::PixelFormat::k4Bit, 10, 14);
+        const struct {
+            editor::PageKind kind;
+            const common::Bitmap& shown;
+            bool adjustAspect;
+            editor::ImagePlacement placed;
+        } cases[] = {
+            {editor::kUnitPage, none, false, {44, 32, 48, 80}},
+            {editor::kUnitPage, none, true, {44, 32, 48, 80}},
+            {editor::kUnitPage, small, false, {44, 32, 48, 80}},
+            {editor::kUnitPage, small, true, {38, 32, 60, 80}},
+            {editor::kUnitPage, large, false, {20, 24, 96, 96}},
+            {editor::kUnitPage, large, true, {8, 24, 120, 96}},
+            {editor::kWldfPage, face, false, {36, 24, 64, 96}},
+            {editor::kWldfPage, none, true, {28, 24, 80, 96}},
+            {editor::kEvtfPage, face, false, {36, 24, 64, 96}},
+            {editor::kEvtfPage, face, true, {28, 24, 80, 96}},
+            {editor::kFontPage, glyph, false, {28, 16, 80, 112}},
+            {editor::kFontPage, glyph, true, {18, 16, 100, 112}},
+        };
+        for (const auto& c : cases) {
+            const editor::ImagePlacement placed =
+                editor::ImagePlacementOf(c.kind, c.shown, c.adjustAspect);
+            QVERIFY2(placed == c.placed, qPrintable(QStringLiteral("page %1, %2x%3, aspect %4")
+                                                        .arg(c.kind)
+                                                        .arg(c.shown.Width())
+                                                        .arg(c.shown.Height())
+                                                        .arg(c.adjustAspect)));
+        }
     }
 
     // Each page's picture lies inside its group box's frame, below the line the caption sits on,

@@ -206,8 +206,8 @@ private slots:
         QCOMPARE(bar, (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "オプション(&O)",
                                    "ヘルプ(&H)"}));
         QCOMPARE(MenuTexts(window_->EditMenu()),
-                 (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "上書き保存(&S)",
-                              "画像 外部エディタで編集"}));
+                 (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "コピー(&C)", "貼り付け(&P)",
+                              "-", "上書き保存(&S)", "画像 外部エディタで編集"}));
         auto* undo = Child<QAction>("actUndo");
         auto* redo = Child<QAction>("actRedo");
         auto* save = Child<QAction>("actSaveActivePage");

@@ -61,15 +61,13 @@ protected:
         ASSERT_TRUE(core_.Status().BattleLoaded && core_.Status().ChrFileLoaded);
     }
 
-    const std::vector<std::string>& BlockItems() const {
-        return core_.Controls().cboBlock_Num.Items;
-    }
-    const std::vector<std::string>& ShapeItems() const { return core_.Controls().cboShp_Num.Items; }
+    const std::vector<std::string>& BlockItems() const { return core_.State().blocks.items; }
+    const std::vector<std::string>& ShapeItems() const { return core_.State().shapes.items; }
 
     // The view shows block b's sheet under palette p, except where frames are drawn.
     void ExpectSheetShown(int block, int palette, int x, int y) {
-        ASSERT_TRUE(core_.Controls().imgEVTCHR);
-        EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(x, y) & 0xFFFFFF,
+        ASSERT_TRUE(core_.State().shownSheet);
+        EXPECT_EQ(core_.State().shownSheet->PixelValue(x, y) & 0xFFFFFF,
                   Rgb(PaletteColor(palette, SheetValue(block, x, y))))
             << "block " << block << " palette " << palette << " at " << x << "," << y;
     }
@@ -81,23 +79,23 @@ protected:
 };
 
 TEST_F(QuindleCoreTest, StartState) {
-    const auto& c = core_.Controls();
+    const auto& c = core_.State();
     EXPECT_FALSE(core_.Status().BattleLoaded);
     EXPECT_FALSE(core_.Status().ChrFileLoaded);
     EXPECT_TRUE(core_.Status().ChrFilePath.empty());
-    EXPECT_FALSE(c.cboBlock_Num.Enabled);
-    EXPECT_TRUE(c.cboBlock_Num.Items.empty());
-    ASSERT_EQ(c.cboPal_Num.Items.size(), 16u);
-    EXPECT_EQ(c.cboPal_Num.Items[15], "15");
-    EXPECT_EQ(c.cboPal_Num.ItemIndex, 0);
-    EXPECT_TRUE(c.cboPal_Num.Enabled);
-    EXPECT_TRUE(c.cboShp_Num.Items.empty());
-    EXPECT_FALSE(c.btnSaveBinEnabled || c.btnLoadBmpEnabled || c.btnSaveBmpEnabled);
-    EXPECT_FALSE(c.imgEVTCHR || c.imgClip);
+    EXPECT_FALSE(c.blocks.enabled);
+    EXPECT_TRUE(c.blocks.items.empty());
+    ASSERT_EQ(c.palettes.items.size(), 16u);
+    EXPECT_EQ(c.palettes.items[15], "15");
+    EXPECT_EQ(c.palettes.selected, 0);
+    EXPECT_TRUE(c.palettes.enabled);
+    EXPECT_TRUE(c.shapes.items.empty());
+    EXPECT_FALSE(c.saveBinEnabled || c.loadBmpEnabled || c.saveBmpEnabled);
+    EXPECT_FALSE(c.shownSheet || c.shownClip);
     EXPECT_EQ(core_.Buffer().size(), 4608000u);
     // The palette list accepts a choice and draws nothing.
     core_.cboPal_NumChange(3);
-    EXPECT_FALSE(c.imgEVTCHR);
+    EXPECT_FALSE(c.shownSheet);
     // Cancelled dialogs change nothing.
     core_.Button1Click();
     core_.Button2Click();
@@ -110,18 +108,18 @@ TEST_F(QuindleCoreTest, EvtChrBeforeBattleFillsTheListOnlyOnceBothAreRead) {
     EXPECT_TRUE(core_.Status().ChrFileLoaded);
     EXPECT_EQ(core_.Status().ChrFileSize, 61440);
     EXPECT_EQ(core_.Status().ChrFilePath, chrPath_);
-    EXPECT_FALSE(core_.Controls().cboBlock_Num.Enabled);
-    EXPECT_FALSE(core_.Controls().btnSaveBinEnabled);
-    EXPECT_FALSE(core_.Controls().imgEVTCHR);
+    EXPECT_FALSE(core_.State().blocks.enabled);
+    EXPECT_FALSE(core_.State().saveBinEnabled);
+    EXPECT_FALSE(core_.State().shownSheet);
 
     OpenBattle(Write("BATTLE.BIN", MakeBattleBin()));
-    const auto& c = core_.Controls();
+    const auto& c = core_.State();
     EXPECT_EQ(BlockItems(), (std::vector<std::string>{"0", "1"}));
-    EXPECT_EQ(c.cboBlock_Num.ItemIndex, 0);
-    EXPECT_TRUE(c.cboBlock_Num.Enabled);
-    EXPECT_TRUE(c.btnSaveBinEnabled && c.btnLoadBmpEnabled && c.btnSaveBmpEnabled);
+    EXPECT_EQ(c.blocks.selected, 0);
+    EXPECT_TRUE(c.blocks.enabled);
+    EXPECT_TRUE(c.saveBinEnabled && c.loadBmpEnabled && c.saveBmpEnabled);
     EXPECT_EQ(ShapeItems(), (std::vector<std::string>{"D2", "D3", "D4"}));
-    EXPECT_EQ(c.cboShp_Num.ItemIndex, 0);
+    EXPECT_EQ(c.shapes.selected, 0);
 
     ASSERT_EQ(ui_.OpenRequests().size(), 2u);
     EXPECT_EQ(ui_.OpenRequests()[0].filter, "EVTCHR.BIN (*.bin)|*.bin");
@@ -133,7 +131,7 @@ TEST_F(QuindleCoreTest, EvtChrBeforeBattleFillsTheListOnlyOnceBothAreRead) {
     ExpectSheetShown(0, 0, 0, 0);
     ExpectSheetShown(0, 0, 17, 17);
     ExpectSheetShown(0, 0, 100, 150);
-    const common::Bitmap& view = *c.imgEVTCHR;
+    const common::Bitmap& view = *c.shownSheet;
     EXPECT_EQ(view.PixelValue(16, 16), kWhite);  // first rectangle: 16,16 16x16
     EXPECT_EQ(view.PixelValue(31, 31), kWhite);
     EXPECT_EQ(view.PixelValue(31, 20), kWhite);
@@ -142,8 +140,8 @@ TEST_F(QuindleCoreTest, EvtChrBeforeBattleFillsTheListOnlyOnceBothAreRead) {
 
     // The clip: D2's first rectangle lies at origin - 16; sheet lines of value 0 are black
     // and transparent, and the clip starts black.
-    ASSERT_TRUE(c.imgClip);
-    const common::Bitmap& clip = *c.imgClip;
+    ASSERT_TRUE(c.shownClip);
+    const common::Bitmap& clip = *c.shownClip;
     EXPECT_EQ(clip.Width(), 80);
     EXPECT_EQ(clip.PixelValue(37 - 16 + 1, 47 - 16 + 1),
               Rgb(PaletteColor(0, SheetValue(0, 17, 17))));
@@ -158,25 +156,25 @@ TEST_F(QuindleCoreTest, EvtChrBeforeBattleFillsTheListOnlyOnceBothAreRead) {
 TEST_F(QuindleCoreTest, SelectionChangesRedraw) {
     OpenBoth();
     core_.cboShp_NumChange(1);  // D3, turned by 90 degrees
-    const common::Bitmap clipD3 = *core_.Controls().imgClip;
+    const common::Bitmap clipD3 = *core_.State().shownClip;
     // D3: 32 x 48 from 64,32 at offset -16,-24, turned clockwise about the origin.
     EXPECT_EQ(clipD3.PixelValue(37 + 24 - 1, 47 - 16 + 1),
               Rgb(PaletteColor(0, SheetValue(0, 65, 33))));
-    EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(64, 32), kWhite);
-    EXPECT_NE(core_.Controls().imgEVTCHR->PixelValue(16, 16), kWhite);  // D2's frame is gone
+    EXPECT_EQ(core_.State().shownSheet->PixelValue(64, 32), kWhite);
+    EXPECT_NE(core_.State().shownSheet->PixelValue(16, 16), kWhite);  // D2's frame is gone
 
     // The palette changes the colours and keeps the shape.
     core_.cboPal_NumChange(5);
-    EXPECT_EQ(core_.Controls().cboShp_Num.ItemIndex, 1);
+    EXPECT_EQ(core_.State().shapes.selected, 1);
     ExpectSheetShown(0, 5, 17, 17);
-    EXPECT_EQ(core_.Controls().imgClip->PixelValue(37 + 24 - 1, 47 - 16 + 1),
+    EXPECT_EQ(core_.State().shownClip->PixelValue(37 + 24 - 1, 47 - 16 + 1),
               Rgb(PaletteColor(5, SheetValue(0, 65, 33))));
 
     // The block resets the shape to D2.
     core_.cboBlock_NumChange(1);
-    EXPECT_EQ(core_.Controls().cboShp_Num.ItemIndex, 0);
+    EXPECT_EQ(core_.State().shapes.selected, 0);
     ExpectSheetShown(1, 5, 17, 17);
-    EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(16, 16), kWhite);
+    EXPECT_EQ(core_.State().shownSheet->PixelValue(16, 16), kWhite);
 }
 
 TEST_F(QuindleCoreTest, BattleBinOneByteShortIsRefused) {
@@ -189,13 +187,13 @@ TEST_F(QuindleCoreTest, BattleBinOneByteShortIsRefused) {
     // Refused after a good one: the lists stay, but nothing is redrawn any more.
     ui_.ClearMessages();
     OpenBoth();
-    const common::Bitmap shown = *core_.Controls().imgEVTCHR;
+    const common::Bitmap shown = *core_.State().shownSheet;
     OpenBattle(Write("SHORT.BIN", MakeBattleBin(1388787)));
     EXPECT_FALSE(core_.Status().BattleLoaded);
     EXPECT_EQ(BlockItems().size(), 2u);
-    EXPECT_TRUE(core_.Controls().cboBlock_Num.Enabled);
+    EXPECT_TRUE(core_.State().blocks.enabled);
     core_.cboPal_NumChange(4);
-    EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(17, 17), shown.PixelValue(17, 17));
+    EXPECT_EQ(core_.State().shownSheet->PixelValue(17, 17), shown.PixelValue(17, 17));
 }
 
 TEST_F(QuindleCoreTest, SizesThatAreNotWholeBlocksAreRefusedAndTheOpenFileStaysUsable) {
@@ -248,9 +246,9 @@ TEST_F(QuindleCoreTest, FailedReadClosesTheFileAndSaveDoesNothing) {
     EXPECT_EQ(ui_.Messages()[0].text, "LOCKED.BIN を開けません。(2)");
     EXPECT_FALSE(core_.Status().ChrFileLoaded);
     EXPECT_TRUE(core_.Status().ChrFilePath.empty());
-    EXPECT_FALSE(core_.Controls().btnSaveBinEnabled);
-    EXPECT_FALSE(core_.Controls().btnLoadBmpEnabled);
-    EXPECT_FALSE(core_.Controls().btnSaveBmpEnabled);
+    EXPECT_FALSE(core_.State().saveBinEnabled);
+    EXPECT_FALSE(core_.State().loadBmpEnabled);
+    EXPECT_FALSE(core_.State().saveBmpEnabled);
     EXPECT_EQ(BlockItems().size(), 1u);  // the list stays as it was
 
     const auto before = ReadBytes(chrPath_);
@@ -383,8 +381,8 @@ TEST_F(QuindleCoreTest, ImportChangesOnlyTheSheetAndTheSelectedPalette) {
     EXPECT_EQ(colors[0], common::RgbToConsoleColor(0, 0, 255));
     EXPECT_EQ(colors[15], common::RgbToConsoleColor(240, 240, 15));
     // Redrawn from D2 with the imported sheet.
-    EXPECT_EQ(core_.Controls().cboShp_Num.ItemIndex, 0);
-    EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(100, 50) & 0xFFFFFF,
+    EXPECT_EQ(core_.State().shapes.selected, 0);
+    EXPECT_EQ(core_.State().shownSheet->PixelValue(100, 50) & 0xFFFFFF,
               Rgb(colors[(100 + 50) / 5 % 16]));
 }
 
@@ -615,7 +613,7 @@ TEST_F(QuindleCoreTest, ShapeRecordsOutsideTheFileGiveAnEmptyClip) {
     ASSERT_EQ(ShapeItems().size(), 3u);
     for (int s = 1; s <= 2; ++s) {
         core_.cboShp_NumChange(s);
-        const common::Bitmap& clip = *core_.Controls().imgClip;
+        const common::Bitmap& clip = *core_.State().shownClip;
         for (int y = 0; y < 80; ++y) {
             for (int x = 0; x < 80; ++x) {
                 ASSERT_EQ(clip.PixelValue(x, y), 0u) << s << ": " << x << "," << y;
@@ -624,7 +622,7 @@ TEST_F(QuindleCoreTest, ShapeRecordsOutsideTheFileGiveAnEmptyClip) {
         // No frames: the view is the plain sheet.
         for (int y = 0; y < 200; ++y) {
             for (int x = 0; x < 256; ++x) {
-                ASSERT_EQ(core_.Controls().imgEVTCHR->PixelValue(x, y) & 0xFFFFFF,
+                ASSERT_EQ(core_.State().shownSheet->PixelValue(x, y) & 0xFFFFFF,
                           Rgb(PaletteColor(0, SheetValue(0, x, y))));
             }
         }
@@ -693,19 +691,19 @@ TEST_F(QuindleCoreTest, SheetImportUndoesToTheFileAndRedoes) {
     EXPECT_TRUE(std::ranges::equal(core_.Buffer(), file));
     EXPECT_FALSE(core_.Changed());
     EXPECT_FALSE(core_.CanUndo());
-    EXPECT_EQ(core_.Controls().cboBlock_Num.ItemIndex, 1);
-    EXPECT_EQ(core_.Controls().cboPal_Num.ItemIndex, 7);
+    EXPECT_EQ(core_.State().blocks.selected, 1);
+    EXPECT_EQ(core_.State().palettes.selected, 7);
     ExpectSheetShown(1, 7, 17, 17);
 
     core_.cboBlock_NumChange(0);
     core_.Redo();
     EXPECT_TRUE(std::ranges::equal(core_.Buffer(), imported));
     EXPECT_TRUE(core_.Changed());
-    EXPECT_EQ(core_.Controls().cboBlock_Num.ItemIndex, 1);
+    EXPECT_EQ(core_.State().blocks.selected, 1);
     std::uint16_t colors[16];
     common::ReadConsolePalette(imported.data() + 30720 + viewer::kPaletteOffset + 7 * 32, 16,
                                colors);
-    EXPECT_EQ(core_.Controls().imgEVTCHR->PixelValue(100, 50) & 0xFFFFFF,
+    EXPECT_EQ(core_.State().shownSheet->PixelValue(100, 50) & 0xFFFFFF,
               Rgb(colors[(100 + 50) / 5 % 16]));
     EXPECT_TRUE(ui_.Messages().empty());
 }
@@ -752,9 +750,9 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 }
 
 TEST_F(QuindleCoreTest, SaveAllWritesEveryBlocksSheetUnderTheSelectedPalette) {
-    EXPECT_FALSE(core_.Controls().btnSaveAllBmpEnabled);
+    EXPECT_FALSE(core_.State().saveAllBmpEnabled);
     OpenBoth(3);
-    EXPECT_TRUE(core_.Controls().btnSaveAllBmpEnabled);
+    EXPECT_TRUE(core_.State().saveAllBmpEnabled);
     core_.cboBlock_NumChange(1);
     core_.cboPal_NumChange(5);
     const std::string folder = dir_.File("sheets");
@@ -780,7 +778,7 @@ TEST_F(QuindleCoreTest, SaveAllWritesEveryBlocksSheetUnderTheSelectedPalette) {
         EXPECT_EQ(loaded.PixelValue(40, 30), static_cast<std::uint32_t>(SheetValue(block, 40, 30)));
     }
     // The shown block and palette are as they were.
-    EXPECT_EQ(core_.Controls().cboBlock_Num.ItemIndex, 1);
+    EXPECT_EQ(core_.State().blocks.selected, 1);
     ExpectSheetShown(1, 5, 100, 150);
 }
 
