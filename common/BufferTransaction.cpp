@@ -113,6 +113,13 @@ std::span<std::uint8_t> BufferTransaction::Touch(std::size_t offset, std::size_t
 }
 
 BufferTransaction::Snapshots::iterator BufferTransaction::FirstReaching(std::size_t begin) {
+    // The tools write in ascending order, so the last snapshot mostly answers without a search.
+    if (!snapshots_.empty()) {
+        const auto last = std::prev(snapshots_.end());
+        if (last->first <= begin) {
+            return End(*last) >= begin ? last : snapshots_.end();
+        }
+    }
     const auto after = snapshots_.upper_bound(begin);
     if (after != snapshots_.begin() && End(*std::prev(after)) >= begin) {
         return std::prev(after);
