@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 #include "common/UndoableBuffer.h"
@@ -53,6 +54,12 @@ std::size_t SkipDiffering(const std::uint8_t* a, const std::uint8_t* b, std::siz
     return from;
 }
 
+std::vector<std::uint8_t> PresentBytes(const std::vector<std::uint8_t>& bytes, std::size_t begin,
+                                       std::size_t end) {
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(begin),
+            bytes.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
 }  // namespace
 
 BufferTransaction::BufferTransaction(UndoableBuffer& buffer) : buffer_(buffer) {
@@ -64,9 +71,9 @@ BufferTransaction::BufferTransaction(UndoableBuffer& buffer) : buffer_(buffer) {
 
 BufferTransaction::~BufferTransaction() {
     if (!over_) {
-        for (const Snapshot& snapshot : snapshots_) {
-            std::copy(snapshot.before.begin(), snapshot.before.end(),
-                      buffer_.bytes_.begin() + static_cast<std::ptrdiff_t>(snapshot.offset));
+        for (const auto& [offset, before] : snapshots_) {
+            std::copy(before.begin(), before.end(),
+                      buffer_.bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
         }
     }
     buffer_.inTransaction_ = false;
@@ -84,28 +91,58 @@ std::span<std::uint8_t> BufferTransaction::Touch(std::size_t offset, std::size_t
     if (count == 0) {
         return range;
     }
-    // The snapshots this range overlaps or touches become one, which takes their old bytes and
-    // the present bytes of the rest.
-    std::size_t begin = offset;
-    std::size_t end = offset + count;
-    const auto first = std::find_if(snapshots_.begin(), snapshots_.end(),
-                                    [&](const Snapshot& s) { return s.End() >= begin; });
-    auto last = first;
-    while (last != snapshots_.end() && last->offset <= end) {
-        begin = std::min(begin, last->offset);
-        end = std::max(end, last->End());
+    // The snapshots this range overlaps or touches become one, which keeps their old bytes and
+    // takes the present bytes of the rest. It grows at its end where it can, so touches that
+    // run on in ascending order cost their own bytes only.
+    const std::size_t begin = offset;
+    const std::size_t end = offset + count;
+    auto first = FirstReaching(begin);
+    if (first == snapshots_.end() || first->first > end) {
+        snapshots_.emplace_hint(first, begin, PresentBytes(bytes, begin, end));
+        return range;
+    }
+    if (first->first > begin) {
+        first = snapshots_.emplace_hint(first, begin, PresentBytes(bytes, begin, first->first));
+    }
+    auto last = std::next(first);
+    while (last != snapshots_.end() && last->first <= end) {
         ++last;
     }
-    Snapshot merged{begin,
-                    std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
-                                              bytes.begin() + static_cast<std::ptrdiff_t>(end))};
-    for (auto it = first; it != last; ++it) {
-        std::copy(it->before.begin(), it->before.end(),
-                  merged.before.begin() + static_cast<std::ptrdiff_t>(it->offset - begin));
-    }
-    const auto at = snapshots_.erase(first, last);
-    snapshots_.insert(at, std::move(merged));
+    Absorb(first, last, end);
     return range;
+}
+
+BufferTransaction::Snapshots::iterator BufferTransaction::FirstReaching(std::size_t begin) {
+    // The tools write in ascending order, so the last snapshot mostly answers without a search.
+    if (!snapshots_.empty()) {
+        const auto last = std::prev(snapshots_.end());
+        if (last->first <= begin) {
+            return End(*last) >= begin ? last : snapshots_.end();
+        }
+    }
+    const auto after = snapshots_.upper_bound(begin);
+    if (after != snapshots_.begin() && End(*std::prev(after)) >= begin) {
+        return std::prev(after);
+    }
+    return after;
+}
+
+void BufferTransaction::Absorb(Snapshots::iterator into, Snapshots::iterator last,
+                               std::size_t end) {
+    const std::vector<std::uint8_t>& bytes = buffer_.bytes_;
+    std::vector<std::uint8_t>& before = into->second;
+    for (auto it = std::next(into); it != last; ++it) {
+        const std::size_t gap = End(*into);
+        before.insert(before.end(), bytes.begin() + static_cast<std::ptrdiff_t>(gap),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(it->first));
+        before.insert(before.end(), it->second.begin(), it->second.end());
+    }
+    const std::size_t reached = End(*into);
+    if (end > reached) {
+        before.insert(before.end(), bytes.begin() + static_cast<std::ptrdiff_t>(reached),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    snapshots_.erase(std::next(into), last);
 }
 
 const std::vector<std::uint8_t>& BufferTransaction::Bytes() const {
@@ -115,10 +152,10 @@ const std::vector<std::uint8_t>& BufferTransaction::Bytes() const {
 std::vector<ByteRun> BufferTransaction::ChangedRuns() const {
     const std::vector<std::uint8_t>& bytes = buffer_.bytes_;
     std::vector<ByteRun> runs;
-    for (const Snapshot& snapshot : snapshots_) {
-        const std::uint8_t* before = snapshot.before.data();
-        const std::uint8_t* now = bytes.data() + snapshot.offset;
-        const std::size_t size = snapshot.before.size();
+    for (const auto& [offset, snapshot] : snapshots_) {
+        const std::uint8_t* before = snapshot.data();
+        const std::uint8_t* now = bytes.data() + offset;
+        const std::size_t size = snapshot.size();
         std::size_t start = SkipEqual(before, now, 0, size);
         while (start < size) {
             std::size_t end = SkipDiffering(before, now, start, size);
@@ -132,7 +169,7 @@ std::vector<ByteRun> BufferTransaction::ChangedRuns() const {
                 end = SkipDiffering(before, now, next, size);
             }
             const std::size_t length = end - start;
-            runs.push_back({snapshot.offset + start, std::span(before + start, length),
+            runs.push_back({offset + start, std::span(before + start, length),
                             std::span(now + start, length)});
             start = SkipEqual(before, now, end, size);
         }

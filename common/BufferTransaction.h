@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,18 +36,24 @@ public:
     bool Commit(const std::string& name, EditPlace place);
 
 private:
-    // A touched range as it was before the transaction. The ranges are sorted and neither
-    // overlap nor touch each other.
-    struct Snapshot {
-        std::size_t offset = 0;
-        std::vector<std::uint8_t> before;
-        std::size_t End() const { return offset + before.size(); }
-    };
+    // The touched ranges as they were before the transaction, by offset. The ranges neither
+    // overlap nor touch each other, so each is found in logarithmic time and the runs of one
+    // range never cross another.
+    using Snapshots = std::map<std::size_t, std::vector<std::uint8_t>>;
+    static std::size_t End(const Snapshots::value_type& snapshot) {
+        return snapshot.first + snapshot.second.size();
+    }
+
+    // The first snapshot that overlaps or touches a range from `begin` on.
+    Snapshots::iterator FirstReaching(std::size_t begin);
+    // Grows `into` to reach `end`, taking the old bytes of the snapshots up to `last` (which
+    // lie beyond it) and the present bytes between them, and drops those snapshots.
+    void Absorb(Snapshots::iterator into, Snapshots::iterator last, std::size_t end);
 
     std::vector<ByteRun> ChangedRuns() const;
 
     UndoableBuffer& buffer_;
-    std::vector<Snapshot> snapshots_;
+    Snapshots snapshots_;
     bool over_ = false;
 };
 

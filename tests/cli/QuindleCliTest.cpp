@@ -283,12 +283,12 @@ TEST_F(QuindleCli, RenderComposesTheShapeAsTheWindowDoes) {
         testing_support::ScriptedInteraction ui;
         viewer::QuindleCore core(ui);
         ui.QueueOpenChoice(common::FileChoice{battle, 1});
-        core.Button1Click();
+        core.OpenBattleBin();
         ui.QueueOpenChoice(common::FileChoice{evtChr, 1});
-        core.Button2Click();
-        core.cboBlock_NumChange(c.block);
-        core.cboPal_NumChange(c.palette);
-        core.cboShp_NumChange(c.shape);
+        core.OpenEvtChr();
+        core.ChooseBlock(c.block);
+        core.ChoosePalette(c.palette);
+        core.ChooseShape(c.shape);
         ASSERT_TRUE(ui.Messages().empty());
 
         for (const bool view : {false, true}) {

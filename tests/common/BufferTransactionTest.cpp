@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "common/EditMemory.h"
 #include "common/UndoableBuffer.h"
@@ -108,6 +111,48 @@ TEST(BufferTransaction, StepHoldsTheChangedBytesNotTheTouchedRange) {
         transaction.Commit("one byte", {});
     }
     EXPECT_EQ(memory.Used(), one.Used());
+}
+
+// Ranges that overlap, abut or lie inside one another, touched in every order and written
+// after each touch, make the same step as one touch of their union: one run across the joins,
+// not a run per range. The last range is two untouched bytes away, so its run stays apart.
+TEST(BufferTransaction, TouchesInAnyOrderMakeTheStepOfTheirUnion) {
+    struct Range {
+        std::size_t offset;
+        std::size_t count;
+    };
+    const Bytes opened = Pattern(96, 3);
+    const auto changed = [&](std::size_t at) { return static_cast<std::uint8_t>(opened[at] + 1); };
+    const auto stepOf = [&](const std::vector<Range>& ranges) {
+        EditMemory memory;
+        UndoableBuffer buffer(opened.size(), memory);
+        WriteStep(buffer, 0, opened);
+        const std::size_t openedUsed = memory.Used();
+        {
+            BufferTransaction transaction(buffer);
+            for (const Range& range : ranges) {
+                const auto bytes = transaction.Touch(range.offset, range.count);
+                for (std::size_t i = 0; i < bytes.size(); ++i) {
+                    bytes[i] = changed(range.offset + i);
+                }
+            }
+            transaction.Commit("edit", {});
+        }
+        const Bytes after = buffer.Bytes();
+        buffer.Undo();
+        EXPECT_EQ(buffer.Bytes(), opened);
+        buffer.Redo();
+        return std::pair(after, memory.Used() - openedUsed);
+    };
+
+    const auto [unionAfter, unionUsed] = stepOf({{0, 70}, {72, 8}});
+    std::vector<Range> ranges = {{0, 24}, {8, 8}, {24, 16}, {40, 8}, {44, 20}, {64, 6}, {72, 8}};
+    std::ranges::sort(ranges, {}, &Range::offset);
+    do {
+        const auto [after, used] = stepOf(ranges);
+        ASSERT_EQ(after, unionAfter);
+        ASSERT_EQ(used, unionUsed);
+    } while (std::ranges::next_permutation(ranges, {}, &Range::offset).found);
 }
 
 TEST(BufferTransaction, MisuseIsRefusedWithoutTouchingTheBuffer) {

@@ -19,7 +19,7 @@ bool ViewerSession::Done(int failuresBefore) {
 bool ViewerSession::OpenBattle(const std::string& path) {
     const int before = ui_.FailureCount();
     ui_.QueueOpen(path);
-    core_.Button1Click();
+    core_.OpenBattleBin();
     return Done(before) && core_.Status().BattleLoaded;
 }
 
@@ -30,7 +30,7 @@ void ViewerSession::WithoutBattle() {
 bool ViewerSession::OpenEvtChr(const std::string& path) {
     const int before = ui_.FailureCount();
     ui_.QueueOpen(path);
-    core_.Button2Click();
+    core_.OpenEvtChr();
     return Done(before) && core_.Status().ChrFileLoaded && core_.Status().ChrFilePath == path;
 }
 
@@ -44,19 +44,19 @@ bool ViewerSession::ChooseBlock(int block) {
                   << BlockCount() - 1 << "), not block " << block << '\n';
         return false;
     }
-    core_.cboBlock_NumChange(block);
+    core_.ChooseBlock(block);
     return core_.State().blocks.selected == block;
 }
 
 void ViewerSession::ChoosePalette(int palette) {
-    core_.cboPal_NumChange(palette);
+    core_.ChoosePalette(palette);
 }
 
 bool ViewerSession::ChooseShape(const std::string& label) {
     const auto& shapes = core_.State().shapes.items;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         if (shapes[i] == label) {
-            core_.cboShp_NumChange(static_cast<int>(i));
+            core_.ChooseShape(static_cast<int>(i));
             return true;
         }
     }
@@ -68,21 +68,21 @@ bool ViewerSession::ChooseShape(const std::string& label) {
 bool ViewerSession::ExportSheet(const std::string& path) {
     const int before = ui_.FailureCount();
     ui_.QueueSave(path);
-    core_.btnSaveBmpClick();
+    core_.ExportSheet();
     return Done(before) && core_.State().saveBmpEnabled;
 }
 
 bool ViewerSession::ImportSheet(const std::string& path) {
     const int before = ui_.FailureCount();
     ui_.QueueOpen(path);
-    core_.btnLoadBmpClick();
+    core_.ImportSheet();
     return Done(before) && core_.State().loadBmpEnabled;
 }
 
 bool ViewerSession::Save(const std::optional<std::string>& output) {
     const int before = ui_.FailureCount();
     if (!output) {
-        core_.btnSaveBinClick();
+        core_.SaveEvtChr();
         return Done(before) && core_.State().saveBinEnabled;
     }
     // What the save button writes: the bytes that were read, with the changes.

@@ -80,7 +80,7 @@ std::span<const std::uint8_t> QuindleCore::LoadedFile() const {
             std::clamp<std::int32_t>(status_.ChrFileSize, 0, kBufferSize)));
 }
 
-void QuindleCore::SetFileButtons(bool enabled) {
+void QuindleCore::EnableFileActions(bool enabled) {
     state_.saveBinEnabled = enabled;
     state_.loadBmpEnabled = enabled;
     state_.saveBmpEnabled = enabled;
@@ -123,7 +123,7 @@ std::optional<std::string> QuindleCore::SaveBmpDialog() {
     return RunDialog(request, DialogKind::kSaveBmp);
 }
 
-void QuindleCore::Button1Click() {
+void QuindleCore::OpenBattleBin() {
     const auto path = OpenBinDialog(kBattleName);
     if (!path) {
         return;
@@ -143,7 +143,7 @@ void QuindleCore::UseBattleTables(const BattleTables& tables) {
     UpdateBlockList();
 }
 
-void QuindleCore::Button2Click() {
+void QuindleCore::OpenEvtChr() {
     if (!SaveChanges(common::kAskBeforeOpening)) {
         return;
     }
@@ -165,7 +165,7 @@ void QuindleCore::Button2Click() {
         // No file is open any more; changes were saved or declined at the question.
         status_.ChrFileLoaded = false;
         status_.ChrFilePath.clear();
-        SetFileButtons(false);
+        EnableFileActions(false);
         return;
     }
     diskStamp_ = common::StampOfFile(*path);
@@ -186,11 +186,11 @@ void QuindleCore::UpdateBlockList() {
     list.items = BlockNumbers(status_.ChrFileSize / kBlockSize);
     list.selected = 0;
     list.enabled = true;
-    SetFileButtons(true);
-    cboBlock_NumChange(0);
+    EnableFileActions(true);
+    ChooseBlock(0);
 }
 
-void QuindleCore::cboBlock_NumChange(int itemIndex) {
+void QuindleCore::ChooseBlock(int itemIndex) {
     ChoiceList& list = state_.blocks;
     if (!list.enabled) {
         return;
@@ -200,7 +200,7 @@ void QuindleCore::cboBlock_NumChange(int itemIndex) {
     ShowBlock();
 }
 
-void QuindleCore::cboPal_NumChange(int itemIndex) {
+void QuindleCore::ChoosePalette(int itemIndex) {
     if (!state_.palettes.enabled) {
         return;
     }
@@ -208,7 +208,7 @@ void QuindleCore::cboPal_NumChange(int itemIndex) {
     ShowBlock();
 }
 
-void QuindleCore::cboShp_NumChange(int itemIndex) {
+void QuindleCore::ChooseShape(int itemIndex) {
     if (!state_.shapes.enabled) {
         return;
     }
@@ -280,7 +280,7 @@ void QuindleCore::ShowShape() {
     state_.shownClip = clipBitmap_;
 }
 
-void QuindleCore::btnLoadBmpClick() {
+void QuindleCore::ImportSheet() {
     if (!state_.loadBmpEnabled) {
         return;
     }
@@ -319,10 +319,10 @@ void QuindleCore::btnLoadBmpClick() {
                                 transaction.Touch(paletteOffset, kPaletteBytes).data());
     transaction.Commit(common::StepName(common::kImageImportStep, std::to_string(block)),
                        {block, palette});
-    cboBlock_NumChange(block);
+    ChooseBlock(block);
 }
 
-void QuindleCore::btnSaveBmpClick() {
+void QuindleCore::ExportSheet() {
     if (!state_.saveBmpEnabled) {
         return;
     }
@@ -334,7 +334,7 @@ void QuindleCore::btnSaveBmpClick() {
     common::SaveBitmapFile(ui_, *path, sheetBitmap_, false);
 }
 
-void QuindleCore::btnSaveAllBmpClick() {
+void QuindleCore::ExportAllSheets() {
     const int palette = state_.palettes.selected;
     if (!state_.saveAllBmpEnabled || !state_.palettes.HasSelection() || palette >= kPaletteCount) {
         return;
@@ -356,7 +356,7 @@ void QuindleCore::btnSaveAllBmpClick() {
     }
 }
 
-void QuindleCore::btnSaveBinClick() {
+void QuindleCore::SaveEvtChr() {
     if (!state_.saveBinEnabled || status_.ChrFilePath.empty()) {
         return;
     }
@@ -410,7 +410,7 @@ void QuindleCore::ShowChange(std::optional<common::EditPlace> place) {
     if (place->entry == state_.blocks.selected) {
         ShowBlock();
     } else {
-        cboBlock_NumChange(place->entry);
+        ChooseBlock(place->entry);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // Everything the viewer's main window does, without the window: the EVTCHR.BIN buffer, the
-// BATTLE.BIN tables, the three working bitmaps, the state the window mirrors and the event
-// handlers. The user is reached through the UserInteraction only, so the window stays a thin
-// mirror and tests can script every dialog.
+// BATTLE.BIN tables, the three working bitmaps, the state the window mirrors and the operations
+// its controls ask for. The user is reached through the UserInteraction only, so the window stays a
+// thin mirror and tests can script every dialog.
 
 #include <array>
 #include <cstdint>
@@ -51,18 +51,23 @@ public:
     // The console words of the palette the sheet is shown with; empty before a sheet is shown.
     const std::vector<std::uint16_t>& ShownPalette() const { return shownPalette_; }
 
-    // Event handlers. The list handlers take the item the user picked; a disabled control or a
-    // disabled button does nothing, as it cannot be used in the window.
-    void Button1Click();
-    void Button2Click();
-    void cboBlock_NumChange(int itemIndex);
-    void cboPal_NumChange(int itemIndex);
-    void cboShp_NumChange(int itemIndex);
-    void btnLoadBmpClick();
-    void btnSaveBmpClick();
+    // What the window's controls ask for. The choices take the item the user picked; an
+    // operation whose control is disabled does nothing, as the window does not offer it.
+    // The shape tables of BATTLE.BIN, from the open dialog.
+    void OpenBattleBin();
+    // EVTCHR.BIN read whole, after the question about unsaved changes.
+    void OpenEvtChr();
+    void ChooseBlock(int itemIndex);
+    void ChoosePalette(int itemIndex);
+    void ChooseShape(int itemIndex);
+    // A picture into the shown block's sheet and the selected palette, as one undo step.
+    void ImportSheet();
+    // The shown sheet into a picture file.
+    void ExportSheet();
     // "全シート 書き出し...": every block's sheet under the selected palette, one file each.
-    void btnSaveAllBmpClick();
-    void btnSaveBinClick();
+    void ExportAllSheets();
+    // The buffer back over the EVTCHR.BIN it was read from.
+    void SaveEvtChr();
     // Offers to save the changed sheets and palettes before the window closes: the file name +
     // " への変更を保存しますか？", Yes/No/Cancel. False keeps the window open.
     bool CloseQuery();
@@ -114,7 +119,7 @@ private:
     enum class DialogKind { kOpenBin, kOpenBmp, kSaveBmp, kCount };
     std::optional<std::string> RunDialog(common::FileDialogRequest request, DialogKind kind);
     bool Loaded() const { return status_.BattleLoaded && status_.ChrFileLoaded; }
-    void SetFileButtons(bool enabled);
+    void EnableFileActions(bool enabled);
     // The loaded file's bytes: the records of the shapes may point anywhere inside it, never past.
     std::span<const std::uint8_t> LoadedFile() const;
     int LoadedBlockCount() const { return static_cast<int>(LoadedFile().size() / kBlockSize); }

@@ -165,27 +165,54 @@ void TfrmMain::CreateControls() {
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(actShowZoom_, &QAction::triggered, this, &TfrmMain::actShowZoomExecute);
 
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { Dispatch([this] { core_.Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { Dispatch([this] { core_.Button2Click(); }); });
-    connect(btnSaveBin, &QPushButton::clicked, this,
-            [this] { Dispatch([this] { core_.btnSaveBinClick(); }); });
-    connect(btnSaveAllBmp, &QPushButton::clicked, this,
-            [this] { Dispatch([this] { core_.btnSaveAllBmpClick(); }); });
-    connect(btnLoadBmp, &QPushButton::clicked, this,
-            [this] { Dispatch([this] { core_.btnLoadBmpClick(); }); });
-    connect(btnSaveBmp, &QPushButton::clicked, this,
-            [this] { Dispatch([this] { core_.btnSaveBmpClick(); }); });
+    connect(Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfrmMain::Button2Click);
+    connect(btnSaveBin, &QPushButton::clicked, this, &TfrmMain::btnSaveBinClick);
+    connect(btnSaveAllBmp, &QPushButton::clicked, this, &TfrmMain::btnSaveAllBmpClick);
+    connect(btnLoadBmp, &QPushButton::clicked, this, &TfrmMain::btnLoadBmpClick);
+    connect(btnSaveBmp, &QPushButton::clicked, this, &TfrmMain::btnSaveBmpClick);
     connect(actUndo, &QAction::triggered, this, [this] { Dispatch([this] { core_.Undo(); }); });
     connect(actRedo, &QAction::triggered, this, [this] { Dispatch([this] { core_.Redo(); }); });
     // activated: only the user's choices, not the lists' refills.
-    connect(cboBlock_Num, &QComboBox::activated, this,
-            [this](int index) { Dispatch([this, index] { core_.cboBlock_NumChange(index); }); });
-    connect(cboPal_Num, &QComboBox::activated, this,
-            [this](int index) { Dispatch([this, index] { core_.cboPal_NumChange(index); }); });
-    connect(cboShp_Num, &QComboBox::activated, this,
-            [this](int index) { Dispatch([this, index] { core_.cboShp_NumChange(index); }); });
+    connect(cboBlock_Num, &QComboBox::activated, this, &TfrmMain::cboBlock_NumChange);
+    connect(cboPal_Num, &QComboBox::activated, this, &TfrmMain::cboPal_NumChange);
+    connect(cboShp_Num, &QComboBox::activated, this, &TfrmMain::cboShp_NumChange);
+}
+
+void TfrmMain::Button1Click() {
+    Dispatch([this] { core_.OpenBattleBin(); });
+}
+
+void TfrmMain::Button2Click() {
+    Dispatch([this] { core_.OpenEvtChr(); });
+}
+
+void TfrmMain::cboBlock_NumChange(int itemIndex) {
+    Dispatch([this, itemIndex] { core_.ChooseBlock(itemIndex); });
+}
+
+void TfrmMain::cboPal_NumChange(int itemIndex) {
+    Dispatch([this, itemIndex] { core_.ChoosePalette(itemIndex); });
+}
+
+void TfrmMain::cboShp_NumChange(int itemIndex) {
+    Dispatch([this, itemIndex] { core_.ChooseShape(itemIndex); });
+}
+
+void TfrmMain::btnLoadBmpClick() {
+    Dispatch([this] { core_.ImportSheet(); });
+}
+
+void TfrmMain::btnSaveBmpClick() {
+    Dispatch([this] { core_.ExportSheet(); });
+}
+
+void TfrmMain::btnSaveAllBmpClick() {
+    Dispatch([this] { core_.ExportAllSheets(); });
+}
+
+void TfrmMain::btnSaveBinClick() {
+    Dispatch([this] { core_.SaveEvtChr(); });
 }
 
 void TfrmMain::Dispatch(const std::function<void()>& handler) {

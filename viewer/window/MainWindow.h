@@ -36,6 +36,16 @@ public:
     common::ZoomWindow* ZoomWindow() const { return zoom_; }
 
 public slots:
+    // The controls' handlers: each forwards to the core's operation.
+    void Button1Click();
+    void Button2Click();
+    void cboBlock_NumChange(int itemIndex);
+    void cboPal_NumChange(int itemIndex);
+    void cboShp_NumChange(int itemIndex);
+    void btnLoadBmpClick();
+    void btnSaveBmpClick();
+    void btnSaveAllBmpClick();
+    void btnSaveBinClick();
     void actShowZoomExecute();
 
 protected:

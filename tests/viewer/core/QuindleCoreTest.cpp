@@ -45,12 +45,12 @@ protected:
 
     void OpenBattle(const std::string& path) {
         ui_.QueueOpenChoice(common::FileChoice{path, 1});
-        core_.Button1Click();
+        core_.OpenBattleBin();
     }
 
     void OpenChr(const std::string& path) {
         ui_.QueueOpenChoice(common::FileChoice{path, 1});
-        core_.Button2Click();
+        core_.OpenEvtChr();
     }
 
     // Both files open: a synthetic BATTLE.BIN and an EVTCHR.BIN of `blocks` blocks.
@@ -94,11 +94,11 @@ TEST_F(QuindleCoreTest, StartState) {
     EXPECT_FALSE(c.shownSheet || c.shownClip);
     EXPECT_EQ(core_.Buffer().size(), 4608000u);
     // The palette list accepts a choice and draws nothing.
-    core_.cboPal_NumChange(3);
+    core_.ChoosePalette(3);
     EXPECT_FALSE(c.shownSheet);
     // Cancelled dialogs change nothing.
-    core_.Button1Click();
-    core_.Button2Click();
+    core_.OpenBattleBin();
+    core_.OpenEvtChr();
     EXPECT_TRUE(ui_.Messages().empty());
 }
 
@@ -155,7 +155,7 @@ TEST_F(QuindleCoreTest, EvtChrBeforeBattleFillsTheListOnlyOnceBothAreRead) {
 
 TEST_F(QuindleCoreTest, SelectionChangesRedraw) {
     OpenBoth();
-    core_.cboShp_NumChange(1);  // D3, turned by 90 degrees
+    core_.ChooseShape(1);  // D3, turned by 90 degrees
     const common::Bitmap clipD3 = *core_.State().shownClip;
     // D3: 32 x 48 from 64,32 at offset -16,-24, turned clockwise about the origin.
     EXPECT_EQ(clipD3.PixelValue(37 + 24 - 1, 47 - 16 + 1),
@@ -164,14 +164,14 @@ TEST_F(QuindleCoreTest, SelectionChangesRedraw) {
     EXPECT_NE(core_.State().shownSheet->PixelValue(16, 16), kWhite);  // D2's frame is gone
 
     // The palette changes the colours and keeps the shape.
-    core_.cboPal_NumChange(5);
+    core_.ChoosePalette(5);
     EXPECT_EQ(core_.State().shapes.selected, 1);
     ExpectSheetShown(0, 5, 17, 17);
     EXPECT_EQ(core_.State().shownClip->PixelValue(37 + 24 - 1, 47 - 16 + 1),
               Rgb(PaletteColor(5, SheetValue(0, 65, 33))));
 
     // The block resets the shape to D2.
-    core_.cboBlock_NumChange(1);
+    core_.ChooseBlock(1);
     EXPECT_EQ(core_.State().shapes.selected, 0);
     ExpectSheetShown(1, 5, 17, 17);
     EXPECT_EQ(core_.State().shownSheet->PixelValue(16, 16), kWhite);
@@ -192,7 +192,7 @@ TEST_F(QuindleCoreTest, BattleBinOneByteShortIsRefused) {
     EXPECT_FALSE(core_.Status().BattleLoaded);
     EXPECT_EQ(BlockItems().size(), 2u);
     EXPECT_TRUE(core_.State().blocks.enabled);
-    core_.cboPal_NumChange(4);
+    core_.ChoosePalette(4);
     EXPECT_EQ(core_.State().shownSheet->PixelValue(17, 17), shown.PixelValue(17, 17));
 }
 
@@ -221,7 +221,7 @@ TEST_F(QuindleCoreTest, SizesThatAreNotWholeBlocksAreRefusedAndTheOpenFileStaysU
     OpenChr(dir_.File("MISSING.BIN"));
     EXPECT_EQ(ui_.Messages().at(0).text, "処理できません");
     // Still fully usable.
-    core_.cboBlock_NumChange(1);
+    core_.ChooseBlock(1);
     ExpectSheetShown(1, 0, 40, 40);
 }
 
@@ -230,7 +230,7 @@ TEST_F(QuindleCoreTest, HundredFiftyBlocksAreListed) {
     ASSERT_EQ(BlockItems().size(), 150u);
     EXPECT_EQ(BlockItems().front(), "0");
     EXPECT_EQ(BlockItems().back(), "149");
-    core_.cboBlock_NumChange(149);
+    core_.ChooseBlock(149);
     ExpectSheetShown(149, 0, 200, 100);
 }
 
@@ -252,18 +252,18 @@ TEST_F(QuindleCoreTest, FailedReadClosesTheFileAndSaveDoesNothing) {
     EXPECT_EQ(BlockItems().size(), 1u);  // the list stays as it was
 
     const auto before = ReadBytes(chrPath_);
-    core_.btnSaveBinClick();
+    core_.SaveEvtChr();
     EXPECT_EQ(ReadBytes(chrPath_), before);
     EXPECT_EQ(ui_.Messages().size(), 1u);
 }
 
 TEST_F(QuindleCoreTest, ExportCarriesTheSelectedPalette) {
     OpenBoth();
-    core_.cboBlock_NumChange(1);
-    core_.cboPal_NumChange(3);
+    core_.ChooseBlock(1);
+    core_.ChoosePalette(3);
     const std::string bmp = dir_.File("sheet.bmp");
     ui_.QueueSaveChoice(common::FileChoice{bmp, 1});
-    core_.btnSaveBmpClick();
+    core_.ExportSheet();
     ASSERT_EQ(ui_.SaveRequests().size(), 1u);
     EXPECT_EQ(ui_.SaveRequests()[0].filter, "ビットマップ (*.bmp)|*.bmp|16色 PNG (*.png)|*.png");
     EXPECT_EQ(ui_.SaveRequests()[0].defaultExtension, "bmp");
@@ -301,15 +301,15 @@ TEST_F(QuindleCoreTest, EachKindOfDialogStartsWhereItsLastChoiceWasMade) {
         std::optional<std::string> choice;  // nothing: cancelled
     };
     const Step steps[] = {
-        {"first BATTLE.BIN", &QuindleCore::Button1Click, false, "", battle},
-        {"EVTCHR.BIN cancelled", &QuindleCore::Button2Click, false, games, std::nullopt},
-        {"EVTCHR.BIN", &QuindleCore::Button2Click, false, games, chr},
-        {"first bitmap save", &QuindleCore::btnSaveBmpClick, true, "", sheet},
-        {"first bitmap open cancelled", &QuindleCore::btnLoadBmpClick, false, "", std::nullopt},
-        {"bitmap open", &QuindleCore::btnLoadBmpClick, false, "", sheet},
-        {"bitmap save again", &QuindleCore::btnSaveBmpClick, true, pictures, std::nullopt},
-        {"bitmap open again", &QuindleCore::btnLoadBmpClick, false, pictures, std::nullopt},
-        {"BATTLE.BIN again", &QuindleCore::Button1Click, false, games, std::nullopt},
+        {"first BATTLE.BIN", &QuindleCore::OpenBattleBin, false, "", battle},
+        {"EVTCHR.BIN cancelled", &QuindleCore::OpenEvtChr, false, games, std::nullopt},
+        {"EVTCHR.BIN", &QuindleCore::OpenEvtChr, false, games, chr},
+        {"first bitmap save", &QuindleCore::ExportSheet, true, "", sheet},
+        {"first bitmap open cancelled", &QuindleCore::ImportSheet, false, "", std::nullopt},
+        {"bitmap open", &QuindleCore::ImportSheet, false, "", sheet},
+        {"bitmap save again", &QuindleCore::ExportSheet, true, pictures, std::nullopt},
+        {"bitmap open again", &QuindleCore::ImportSheet, false, pictures, std::nullopt},
+        {"BATTLE.BIN again", &QuindleCore::OpenBattleBin, false, games, std::nullopt},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -350,13 +350,13 @@ std::string WriteSheetBmp(const std::string& path) {
 
 TEST_F(QuindleCoreTest, ImportChangesOnlyTheSheetAndTheSelectedPalette) {
     OpenBoth(2);
-    core_.cboBlock_NumChange(1);
-    core_.cboPal_NumChange(7);
-    core_.cboShp_NumChange(2);
+    core_.ChooseBlock(1);
+    core_.ChoosePalette(7);
+    core_.ChooseShape(2);
     const std::vector<std::uint8_t> before(core_.Buffer().begin(), core_.Buffer().end());
 
     ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
-    core_.btnLoadBmpClick();
+    core_.ImportSheet();
     EXPECT_TRUE(ui_.Messages().empty());
     EXPECT_EQ(ui_.OpenRequests().back().filter,
               "256x200 ビットマップ (*.bmp)|*.bmp|256x200 16色 PNG (*.png)|*.png");
@@ -393,22 +393,22 @@ TEST_F(QuindleCoreTest, ImportRefusalsChangeNothing) {
     const std::string smallPath = dir_.File("small.bmp");
     WriteBytes(smallPath, common::EncodeBmp(small));
     ui_.QueueOpenChoice(common::FileChoice{smallPath, 1});
-    core_.btnLoadBmpClick();
+    core_.ImportSheet();
     ASSERT_EQ(ui_.Messages().size(), 1u);
     EXPECT_EQ(ui_.Messages()[0].text, "small.bmp はビットマップサイズが異なります。");
 
     // A damaged file ends the action with a general error, raised to the window.
     const std::string damaged = Write("damaged.bmp", {'B', 'M', 1, 2, 3});
     ui_.QueueOpenChoice(common::FileChoice{damaged, 1});
-    EXPECT_THROW(core_.btnLoadBmpClick(), common::GeneralError);
+    EXPECT_THROW(core_.ImportSheet(), common::GeneralError);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), core_.Buffer().begin()));
 }
 
 TEST_F(QuindleCoreTest, SaveKeepsTheFileLength) {
     OpenBoth(2);
     ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
-    core_.btnLoadBmpClick();
-    core_.btnSaveBinClick();
+    core_.ImportSheet();
+    core_.SaveEvtChr();
     const auto saved = ReadBytes(chrPath_);
     ASSERT_EQ(saved.size(), 61440u);
     EXPECT_TRUE(std::equal(saved.begin(), saved.end(), core_.Buffer().begin()));
@@ -419,7 +419,7 @@ TEST_F(QuindleCoreTest, SaveKeepsTheFileLength) {
     const std::string shortPath = Write("SHORT.BIN", MakeEvtChrBin(1));
     OpenBoth(3);
     OpenChr(shortPath);
-    core_.btnSaveBinClick();
+    core_.SaveEvtChr();
     EXPECT_EQ(ReadBytes(shortPath).size(), 30720u);
 }
 
@@ -445,14 +445,14 @@ protected:
         chrPath_ = Write("EVTCHR.BIN", original_);
         OpenBattle(Write("BATTLE.BIN", MakeBattleBin()));
         OpenChr(chrPath_);
-        core_.cboBlock_NumChange(1);
+        core_.ChooseBlock(1);
     }
 
     common::Bitmap Export(int palette) {
-        core_.cboPal_NumChange(palette);
+        core_.ChoosePalette(palette);
         const std::string bmp = dir_.File("sheet.bmp");
         ui_.QueueSaveChoice(common::FileChoice{bmp, 1});
-        core_.btnSaveBmpClick();
+        core_.ExportSheet();
         common::Picture read;
         EXPECT_TRUE(common::LoadImageFile(bmp, read).ok());
         return read.bitmap;
@@ -462,7 +462,7 @@ protected:
         const std::string path = dir_.File("edited.bmp");
         WriteBytes(path, common::EncodeBmp(picture));
         ui_.QueueOpenChoice(common::FileChoice{path, 1});
-        core_.btnLoadBmpClick();
+        core_.ImportSheet();
     }
 
     std::vector<std::uint8_t> Buffer() const {
@@ -546,7 +546,7 @@ TEST_F(QuindleRoundTrip, ClosingAsksAboutChangesSinceTheOpenOrTheSave) {
     EXPECT_TRUE(ui_.Messages().empty());
 
     ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
-    core_.btnLoadBmpClick();
+    core_.ImportSheet();
     ASSERT_TRUE(core_.Changed());
     const auto edited = Buffer();
 
@@ -575,27 +575,27 @@ TEST_F(QuindleRoundTrip, ClosingAsksAboutChangesSinceTheOpenOrTheSave) {
 
 TEST_F(QuindleRoundTrip, OpeningAnotherFileAsksFirstAndACancelledDialogKeepsTheChanges) {
     ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
-    core_.btnLoadBmpClick();
+    core_.ImportSheet();
     const auto edited = Buffer();
 
     // No, then the open dialog cancelled: still changed, and the close asks.
     ui_.QueueAnswer(common::kIdNo);
     ui_.QueueOpenChoice(std::nullopt);
-    core_.Button2Click();
+    core_.OpenEvtChr();
     EXPECT_EQ(ui_.Messages().back().text, "EVTCHR.BIN への変更を保存しますか？");
     EXPECT_TRUE(core_.Changed());
     EXPECT_EQ(Buffer(), edited);
     EXPECT_EQ(ReadBytes(chrPath_), original_);
 
     // The button's save writes the file and clears the mark.
-    core_.btnSaveBinClick();
+    core_.SaveEvtChr();
     EXPECT_FALSE(core_.Changed());
     EXPECT_EQ(ReadBytes(chrPath_), edited);
 
     // A new import, then another file opened after No: that file, unchanged.
     ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
-    core_.cboPal_NumChange(9);
-    core_.btnLoadBmpClick();
+    core_.ChoosePalette(9);
+    core_.ImportSheet();
     ASSERT_TRUE(core_.Changed());
     ui_.QueueAnswer(common::kIdNo);
     OpenChr(Write("OTHER.BIN", MakeEvtChrBin(1)));
@@ -612,7 +612,7 @@ TEST_F(QuindleCoreTest, ShapeRecordsOutsideTheFileGiveAnEmptyClip) {
     OpenChr(chrPath_);
     ASSERT_EQ(ShapeItems().size(), 3u);
     for (int s = 1; s <= 2; ++s) {
-        core_.cboShp_NumChange(s);
+        core_.ChooseShape(s);
         const common::Bitmap& clip = *core_.State().shownClip;
         for (int y = 0; y < 80; ++y) {
             for (int x = 0; x < 80; ++x) {
@@ -636,7 +636,7 @@ TEST_F(QuindleCoreTest, AFileAnotherProgramWroteIsOverwrittenOnlyAfterTheQuestio
     for (const int answer : {common::kIdNo, common::kIdYes}) {
         ui_.ClearMessages();
         ui_.QueueAnswer(answer);
-        core_.btnSaveBinClick();
+        core_.SaveEvtChr();
         ASSERT_EQ(ui_.Messages().size(), 1u);
         EXPECT_EQ(ui_.Messages()[0].text,
                   "EVTCHR.BIN は他のプログラムで変更されています。上書きしますか？");
@@ -644,7 +644,7 @@ TEST_F(QuindleCoreTest, AFileAnotherProgramWroteIsOverwrittenOnlyAfterTheQuestio
         EXPECT_EQ(ReadBytes(chrPath_).size(), answer == common::kIdYes ? 61440u : 30720u);
     }
     ui_.ClearMessages();
-    core_.btnSaveBinClick();  // its own save is not another program's
+    core_.SaveEvtChr();  // its own save is not another program's
     EXPECT_TRUE(ui_.Messages().empty());
 }
 
@@ -652,21 +652,21 @@ TEST_F(QuindleCoreTest, TheFirstSaveOfARunKeepsTheOldFileUnlessSwitchedOff) {
     OpenBoth(2);
     const auto original = ReadBytes(chrPath_);
     ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
-    core_.btnLoadBmpClick();
-    core_.btnSaveBinClick();
+    core_.ImportSheet();
+    core_.SaveEvtChr();
     const auto firstSave = ReadBytes(chrPath_);
     ASSERT_NE(firstSave, original);
-    core_.btnSaveBinClick();
+    core_.SaveEvtChr();
     EXPECT_EQ(ReadBytes(chrPath_ + ".bak"), original);
 
     QuindleCore withoutBackup{ui_};
     withoutBackup.SetBackup(false);
     const std::string other = Write("OTHER.BIN", MakeEvtChrBin(1));
     ui_.QueueOpenChoice(common::FileChoice{dir_.File("BATTLE.BIN"), 1});
-    withoutBackup.Button1Click();
+    withoutBackup.OpenBattleBin();
     ui_.QueueOpenChoice(common::FileChoice{other, 1});
-    withoutBackup.Button2Click();
-    withoutBackup.btnSaveBinClick();
+    withoutBackup.OpenEvtChr();
+    withoutBackup.SaveEvtChr();
     EXPECT_FALSE(std::filesystem::exists(other + ".bak"));
 }
 
@@ -674,19 +674,19 @@ TEST_F(QuindleCoreTest, TheFirstSaveOfARunKeepsTheOldFileUnlessSwitchedOff) {
 
 TEST_F(QuindleCoreTest, SheetImportUndoesToTheFileAndRedoes) {
     OpenBoth(2);
-    core_.cboBlock_NumChange(1);
-    core_.cboPal_NumChange(7);
+    core_.ChooseBlock(1);
+    core_.ChoosePalette(7);
     const std::vector<std::uint8_t> file(core_.Buffer().begin(), core_.Buffer().end());
     EXPECT_FALSE(core_.CanUndo());
     ui_.QueueOpenChoice(common::FileChoice{WriteSheetBmp(dir_.File("new.bmp")), 1});
-    core_.btnLoadBmpClick();
+    core_.ImportSheet();
     const std::vector<std::uint8_t> imported(core_.Buffer().begin(), core_.Buffer().end());
     ASSERT_TRUE(core_.Changed());
     EXPECT_EQ(core_.History().UndoName(), "画像の読み込み 1");
 
     // The user has moved on; the undo shows the block and palette the import went into.
-    core_.cboBlock_NumChange(0);
-    core_.cboPal_NumChange(3);
+    core_.ChooseBlock(0);
+    core_.ChoosePalette(3);
     core_.Undo();
     EXPECT_TRUE(std::ranges::equal(core_.Buffer(), file));
     EXPECT_FALSE(core_.Changed());
@@ -695,7 +695,7 @@ TEST_F(QuindleCoreTest, SheetImportUndoesToTheFileAndRedoes) {
     EXPECT_EQ(core_.State().palettes.selected, 7);
     ExpectSheetShown(1, 7, 17, 17);
 
-    core_.cboBlock_NumChange(0);
+    core_.ChooseBlock(0);
     core_.Redo();
     EXPECT_TRUE(std::ranges::equal(core_.Buffer(), imported));
     EXPECT_TRUE(core_.Changed());
@@ -712,8 +712,8 @@ TEST_F(QuindleCoreTest, SavedPointRefusalsAndOpeningFollowTheHistory) {
     OpenBoth(2);
     const std::string sheet = WriteSheetBmp(dir_.File("new.bmp"));
     ui_.QueueOpenChoice(common::FileChoice{sheet, 1});
-    core_.btnLoadBmpClick();
-    core_.btnSaveBinClick();
+    core_.ImportSheet();
+    core_.SaveEvtChr();
     EXPECT_FALSE(core_.Changed());
     core_.Undo();  // past the saved point
     EXPECT_TRUE(core_.Changed());
@@ -726,7 +726,7 @@ TEST_F(QuindleCoreTest, SavedPointRefusalsAndOpeningFollowTheHistory) {
     const std::string smallPath = dir_.File("small.bmp");
     WriteBytes(smallPath, common::EncodeBmp(small));
     ui_.QueueOpenChoice(common::FileChoice{smallPath, 1});
-    core_.btnLoadBmpClick();
+    core_.ImportSheet();
     EXPECT_FALSE(core_.CanUndo());
     EXPECT_EQ(core_.History().RedoName(), "画像の読み込み 0");
 
@@ -753,12 +753,12 @@ TEST_F(QuindleCoreTest, SaveAllWritesEveryBlocksSheetUnderTheSelectedPalette) {
     EXPECT_FALSE(core_.State().saveAllBmpEnabled);
     OpenBoth(3);
     EXPECT_TRUE(core_.State().saveAllBmpEnabled);
-    core_.cboBlock_NumChange(1);
-    core_.cboPal_NumChange(5);
+    core_.ChooseBlock(1);
+    core_.ChoosePalette(5);
     const std::string folder = dir_.File("sheets");
     std::filesystem::create_directory(common::ToFsPath(folder));
     ui_.QueueFolderChoice(folder);
-    core_.btnSaveAllBmpClick();
+    core_.ExportAllSheets();
 
     ASSERT_EQ(ui_.FolderRequests().size(), 1u);
     EXPECT_EQ(ui_.FolderRequests()[0].title, "全シート 書き出し");
@@ -786,11 +786,11 @@ TEST_F(QuindleCoreTest, CancelledOrDeclinedSaveAllWritesNothing) {
     OpenBoth(3);
     const std::string folder = dir_.File("sheets");
     std::filesystem::create_directory(common::ToFsPath(folder));
-    core_.btnSaveAllBmpClick();  // the folder dialog cancelled
+    core_.ExportAllSheets();  // the folder dialog cancelled
     EXPECT_TRUE(ui_.ProgressShown().empty());
     ui_.QueueFolderChoice(folder);
     ui_.CancelProgressAfter(2);
-    core_.btnSaveAllBmpClick();
+    core_.ExportAllSheets();
     EXPECT_EQ(ui_.ProgressShown().at(0).done, 2);
     EXPECT_TRUE(FilesIn(folder).empty());
     EXPECT_TRUE(ui_.Messages().empty());

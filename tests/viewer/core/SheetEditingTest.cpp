@@ -28,11 +28,11 @@ protected:
         testing_support::WriteBytes(battle, MakeBattleBin());
         testing_support::WriteBytes(chr, MakeEvtChrBin(2));
         ui_.QueueOpenChoice(common::FileChoice{battle, 1});
-        core_.Button1Click();
+        core_.OpenBattleBin();
         ui_.QueueOpenChoice(common::FileChoice{chr, 1});
-        core_.Button2Click();
-        core_.cboBlock_NumChange(1);
-        core_.cboPal_NumChange(4);
+        core_.OpenEvtChr();
+        core_.ChooseBlock(1);
+        core_.ChoosePalette(4);
         opened_.assign(core_.Buffer().begin(), core_.Buffer().end());
     }
 
