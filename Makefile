@@ -4,22 +4,38 @@
 #   make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (600)
 #   make fuzz-smoke  the same for 30 seconds each, as CI does
 #   make package  the Debian package of the default build, checked by lintian and an install test
+#   make test-windows  cross-builds the libraries and command-line tools for Windows and runs
+#              their tests under Wine
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
 	libbenchmark-dev libpng-dev clang libclang-rt-14-dev fonts-ipafont-gothic xvfb xauth time \
 	qt6-translations-l10n
+# make test-windows: the MinGW-w64 cross compiler and zlib, Wine to run what it builds,
+# GoogleTest's sources to build for Windows, and dpkg-source to unpack libpng's source package.
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64 libz-mingw-w64-dev \
+	wine64 googletest dpkg-dev
 
-.PHONY: deps build run run-viewer test test-default test-asan fuzz fuzz-build fuzz-smoke bench clean \
-	package
+.PHONY: deps deps-windows build run run-viewer test test-default test-asan test-windows fuzz \
+	fuzz-build fuzz-smoke bench clean package
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+# Installs the packages of the list given that are not installed yet.
+define install-missing
+	@missing=$$(for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 		echo "Installing:" $$missing; \
 		$(SUDO) apt-get update && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+deps-windows:
+	$(call install-missing,$(WINDOWS_PACKAGES))
+	@apt-cache showsrc libpng1.6 2>/dev/null | grep -q '^Package:' || \
+		$(SUDO) ./cmake/add-debian-source-lines.sh
 
 build: deps
 	cmake --preset default -G Ninja
@@ -40,6 +56,32 @@ test-asan: deps
 	cmake --preset asan -G Ninja
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The libraries, both command-line tools and their tests cross-built for Windows, then run under
+# Wine in a prefix of its own (build/windows-cli/wine) without a display. Creating the prefix
+# (wineboot) is timed on its own: it is most of the first run.
+WINE_ENV := env -u DISPLAY WINEPREFIX=$(CURDIR)/build/windows-cli/wine WINEDEBUG=-all \
+	WINEDLLOVERRIDES=mscoree,mshtml=
+
+# libpng for Windows is built from Debian's source package, unpacked where the preset looks.
+WINDOWS_PNG_SOURCE := build/debian-sources/libpng1.6
+
+$(WINDOWS_PNG_SOURCE)/CMakeLists.txt: | deps-windows
+	rm -rf $(WINDOWS_PNG_SOURCE)
+	mkdir -p $(dir $(WINDOWS_PNG_SOURCE))
+	./cmake/unpack-debian-source.sh libpng1.6 $(WINDOWS_PNG_SOURCE)
+
+# A compiler launcher given for C++ (CMAKE_CXX_COMPILER_LAUNCHER=ccache) serves libpng's C too.
+ifdef CMAKE_CXX_COMPILER_LAUNCHER
+test-windows: export CMAKE_C_COMPILER_LAUNCHER ?= $(CMAKE_CXX_COMPILER_LAUNCHER)
+endif
+
+test-windows: deps-windows $(WINDOWS_PNG_SOURCE)/CMakeLists.txt
+	cmake --preset windows-cli -G Ninja
+	cmake --build --preset windows-cli -j $(JOBS)
+	@start=$$(date +%s); $(WINE_ENV) /usr/lib/wine/wine64 wineboot --init; \
+	echo "Wine prefix ready in $$(( $$(date +%s) - start )) s"
+	$(WINE_ENV) ctest --preset windows-cli -j $(JOBS)
 
 # Only the fuzz targets and what they link are built here; the tests have their own builds.
 fuzz-build: deps

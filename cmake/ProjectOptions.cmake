@@ -24,8 +24,15 @@ if(VQ_BUILD_FUZZ)
 endif()
 
 # Adds the sources of a folder (non-recursive) to a target; new files are picked up at the next build.
+# A file whose name ends in Posix or Windows (PlatformWindows.cpp, RunProgramPosix.cpp,
+# AttributesWindowsTest.cpp) is built for that platform only.
 function(vq_glob_sources out dir)
     file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+    if(WIN32)
+        list(FILTER sources EXCLUDE REGEX "Posix(Test)?\\.(cpp|h)$")
+    else()
+        list(FILTER sources EXCLUDE REGEX "Windows(Test)?\\.(cpp|h)$")
+    endif()
     set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
@@ -48,6 +55,8 @@ function(vq_add_program)
         add_library(${arg_CORE}_window STATIC ${window_sources})
         target_link_libraries(${arg_CORE}_window PUBLIC ${arg_CORE} vq_common_qt)
         add_executable(${arg_NAME} ${dir}/window/main.cpp)
+        # On Windows a window program opens no console; Qt supplies its WinMain.
+        set_target_properties(${arg_NAME} PROPERTIES WIN32_EXECUTABLE ON)
         target_link_libraries(${arg_NAME} PRIVATE ${arg_CORE}_window)
         install(TARGETS ${arg_NAME} RUNTIME DESTINATION bin)
     endif()

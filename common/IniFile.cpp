@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "common/Platform.h"
 #include "common/SafeWrite.h"
 
 namespace common {
@@ -169,7 +170,8 @@ ReadStatus IniFile::Load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     const ReadStatus status = ReadFileBytes(path, kMaxFileSize, bytes);
     if (status == ReadStatus::kRead) {
-        LoadFromText({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        LoadFromText(
+            os::DecodeSystemText({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
     }
     return status;
 }
@@ -197,7 +199,7 @@ std::string IniFile::ToText() const {
 }
 
 bool IniFile::SaveToFile(const std::string& path) const {
-    const std::string text = ToText();
+    const std::string text = os::EncodeSystemText(ToText());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     return WriteFileSafely(path, {bytes, text.size()}) == SafeWriteResult::kWritten;
 }

@@ -11,7 +11,8 @@ namespace common {
 
 // An INI file held in memory: "[SECTION]" lines, then "KEY=value" lines. Section and key names
 // match without regard to case; sections and keys the program does not know keep their place
-// through a rewrite. Text is UTF-8.
+// through a rewrite. Text is UTF-8 in memory; the file is in the system's code page (the ANSI
+// code page on Windows, see os::DecodeSystemText).
 class IniFile {
 public:
     void LoadFromText(std::string_view text);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common::os {
 
@@ -111,5 +112,26 @@ void TreatBrokenPipeAsError();
 
 // Shift-JIS (code page 932) text to UTF-8; nothing when the bytes are not valid CP932.
 std::optional<std::string> DecodeCp932(std::string_view bytes);
+
+// Text files that other programs of the system share (the settings file) are in the system's
+// ANSI code page on Windows: decoding takes bytes that are valid UTF-8 as UTF-8 and decodes the
+// others from the ANSI code page; encoding uses the ANSI code page when it holds every
+// character, else UTF-8, so that nothing is lost. Elsewhere the text is UTF-8 and passes as it is.
+std::string DecodeSystemText(std::string_view bytes);
+std::string EncodeSystemText(std::string_view utf8);
+
+// The program's arguments after its own name, in UTF-8. Windows hands `argv` over in the ANSI
+// code page, which cannot hold every file name, so there they come from the wide command line.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// The running program's own file; empty when the system does not say.
+std::filesystem::path ProgramFile();
+
+// An environment variable in UTF-8; nothing when it is not set.
+std::optional<std::string> EnvironmentValue(const char* name);
+
+// Lets UTF-8 written to standard output and standard error show as such on a Windows console;
+// the console's own code page comes back when the program ends. Nothing to do elsewhere.
+void UseUtf8Console();
 
 }  // namespace common::os

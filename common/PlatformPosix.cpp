@@ -11,7 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "common/FileFaults.h"
@@ -483,5 +485,30 @@ std::optional<std::string> DecodeCp932(std::string_view bytes) {
     output.resize(output.size() - outLeft);
     return output;
 }
+
+std::string DecodeSystemText(std::string_view bytes) {
+    return std::string(bytes);
+}
+
+std::string EncodeSystemText(std::string_view utf8) {
+    return std::string(utf8);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
+std::filesystem::path ProgramFile() {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self;
+}
+
+std::optional<std::string> EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void UseUtf8Console() {}
 
 }  // namespace common::os

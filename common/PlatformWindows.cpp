@@ -5,6 +5,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// After <windows.h>, whose types it uses.
+#include <shellapi.h>
 
 // <windows.h> maps ReplaceFile onto ReplaceFileW; ours is a different function.
 #ifdef ReplaceFile
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -35,8 +38,54 @@ constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                             FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// The longest path Windows knows, in UTF-16 units.
+constexpr DWORD kMaxPathUnits = 32768;
+
 HANDLE ToHandle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
+}
+
+// Text in a code page to UTF-16; nothing when the bytes are not valid in it.
+std::optional<std::wstring> ToWide(UINT codePage, std::string_view bytes) {
+    if (bytes.empty()) {
+        return std::wstring();
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX / 3)) {
+        return std::nullopt;
+    }
+    const int inputSize = static_cast<int>(bytes.size());
+    const int size =
+        ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), inputSize, nullptr, 0);
+    if (size <= 0) {
+        return std::nullopt;
+    }
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    if (::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), inputSize, wide.data(),
+                              size) != size) {
+        return std::nullopt;
+    }
+    return wide;
+}
+
+std::optional<std::string> ToUtf8(std::wstring_view wide) {
+    if (wide.empty()) {
+        return std::string();
+    }
+    if (wide.size() > static_cast<std::size_t>(INT_MAX / 4)) {
+        return std::nullopt;
+    }
+    const int wideSize = static_cast<int>(wide.size());
+    const int size = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), wideSize,
+                                           nullptr, 0, nullptr, nullptr);
+    if (size <= 0) {
+        return std::nullopt;
+    }
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    if (::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), wideSize, utf8.data(),
+                              size, nullptr, nullptr) != size) {
+        return std::nullopt;
+    }
+    return utf8;
 }
 
 // The attributes that would keep MoveFileExW from replacing a file; they are carried over to
@@ -335,34 +384,102 @@ bool SyncFileSystem(const std::filesystem::path&) {
 }
 
 std::optional<std::string> DecodeCp932(std::string_view bytes) {
-    if (bytes.empty()) {
-        return std::string();
+    const auto wide = ToWide(932, bytes);
+    return wide ? ToUtf8(*wide) : std::nullopt;
+}
+
+std::string DecodeSystemText(std::string_view bytes) {
+    if (ToWide(CP_UTF8, bytes)) {
+        return std::string(bytes);
     }
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX / 3)) {
+    const auto wide = ToWide(::GetACP(), bytes);
+    const auto utf8 = wide ? ToUtf8(*wide) : std::nullopt;
+    return utf8 ? *utf8 : std::string(bytes);
+}
+
+std::string EncodeSystemText(std::string_view utf8) {
+    const UINT codePage = ::GetACP();
+    const auto wide = ToWide(CP_UTF8, utf8);
+    if (codePage == CP_UTF8 || !wide || wide->empty()) {
+        return std::string(utf8);
+    }
+    const int wideSize = static_cast<int>(wide->size());
+    BOOL lost = FALSE;
+    const int size = ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide->data(), wideSize,
+                                           nullptr, 0, nullptr, &lost);
+    if (size <= 0 || lost) {
+        return std::string(utf8);
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide->data(), wideSize, text.data(),
+                              size, nullptr, &lost) != size ||
+        lost) {
+        return std::string(utf8);
+    }
+    return text;
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (words == nullptr) {
+        return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc)
+                        : std::vector<std::string>();
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) {
+        arguments.push_back(ToUtf8(words[i]).value_or(std::string()));
+    }
+    ::LocalFree(words);
+    return arguments;
+}
+
+std::filesystem::path ProgramFile() {
+    // Long paths may exceed MAX_PATH; the buffer grows until the name fits.
+    for (DWORD capacity = MAX_PATH; capacity <= kMaxPathUnits; capacity *= 2) {
+        std::wstring name(capacity, L'\0');
+        const DWORD length = ::GetModuleFileNameW(nullptr, name.data(), capacity);
+        if (length == 0) {
+            return {};
+        }
+        if (length < capacity) {
+            name.resize(length);
+            return std::filesystem::path(name);
+        }
+    }
+    return {};
+}
+
+std::optional<std::string> EnvironmentValue(const char* name) {
+    const auto wideName = ToWide(CP_UTF8, name);
+    if (!wideName) {
         return std::nullopt;
     }
-    const int inputSize = static_cast<int>(bytes.size());
-    const int wideSize =
-        ::MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), inputSize, nullptr, 0);
-    if (wideSize <= 0) {
-        return std::nullopt;
+    std::wstring value(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ::SetLastError(ERROR_SUCCESS);
+        const DWORD length = ::GetEnvironmentVariableW(wideName->c_str(), value.data(),
+                                                       static_cast<DWORD>(value.size()));
+        if (length == 0) {
+            if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) {
+                return std::nullopt;
+            }
+            return std::string();
+        }
+        if (length < value.size()) {
+            value.resize(length);
+            return ToUtf8(value);
+        }
+        value.resize(length);  // the size asked for, the terminating null included
     }
-    std::vector<wchar_t> wide(static_cast<std::size_t>(wideSize));
-    if (::MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), inputSize, wide.data(),
-                              wideSize) != wideSize) {
-        return std::nullopt;
+    return std::nullopt;
+}
+
+void UseUtf8Console() {
+    static const UINT previous = ::GetConsoleOutputCP();
+    if (previous != 0 && previous != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
+        std::atexit([] { ::SetConsoleOutputCP(previous); });
     }
-    const int utf8Size =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
-    if (utf8Size <= 0) {
-        return std::nullopt;
-    }
-    std::string utf8(static_cast<std::size_t>(utf8Size), '\0');
-    if (::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, utf8.data(), utf8Size, nullptr,
-                              nullptr) != utf8Size) {
-        return std::nullopt;
-    }
-    return utf8;
 }
 
 }  // namespace common::os

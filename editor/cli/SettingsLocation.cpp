@@ -1,10 +1,10 @@
 #include "editor/cli/SettingsLocation.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "common/Paths.h"
+#include "common/Platform.h"
 
 namespace editor {
 
@@ -20,17 +20,20 @@ std::string FolderOf(const std::filesystem::path& file) {
     return folder;
 }
 
+// Where the window's Qt keeps an application's settings: %LOCALAPPDATA% on Windows, the XDG
+// configuration folder elsewhere.
 std::filesystem::path UserConfigFolder() {
 #ifdef _WIN32
-    if (const char* local = std::getenv("LOCALAPPDATA"); local && *local) {
-        return common::ToFsPath(local);
+    if (const auto local = common::os::EnvironmentValue("LOCALAPPDATA"); local && !local->empty()) {
+        return common::ToFsPath(*local);
     }
 #else
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-        return common::ToFsPath(config);
+    if (const auto config = common::os::EnvironmentValue("XDG_CONFIG_HOME");
+        config && !config->empty()) {
+        return common::ToFsPath(*config);
     }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return common::ToFsPath(home) / ".config";
+    if (const auto home = common::os::EnvironmentValue("HOME"); home && !home->empty()) {
+        return common::ToFsPath(*home) / ".config";
     }
 #endif
     return {};
@@ -46,13 +49,11 @@ bool Exists(const std::filesystem::path& path) {
 }  // namespace
 
 std::string ExecutableFolder(const char* argv0) {
-    std::error_code error;
-#ifndef _WIN32
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && !self.empty()) {
+    const auto self = common::os::ProgramFile();
+    if (!self.empty()) {
         return FolderOf(self);
     }
-#endif
+    std::error_code error;
     const auto guessed = std::filesystem::absolute(common::ToFsPath(argv0 ? argv0 : ""), error);
     return error ? std::string() : FolderOf(guessed);
 }

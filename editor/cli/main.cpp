@@ -11,9 +11,10 @@
 #include "editor/cli/SettingsLocation.h"
 
 int main(int argc, char** argv) {
+    common::os::UseUtf8Console();
     common::os::TreatBrokenPipeAsError();
     common::ToolContext context{std::cout, std::cerr,
                                 editor::ExecutableFolder(argc > 0 ? argv[0] : nullptr)};
-    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> words = common::os::ProgramArguments(argc, argv);
     return common::RunTool(editor::VorlakeCli(), words, context);
 }

@@ -19,8 +19,8 @@ struct Outcome {
 // ("NAME=value") on top of the test's own, and captures what it wrote.
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment = {});
-// The same with the program's standard output on that descriptor (a full device, a pipe whose
-// reader is gone); `out` of the outcome stays empty.
+// POSIX only: the same with the program's standard output on that descriptor (a full device, a pipe
+// whose reader is gone); `out` of the outcome stays empty.
 Outcome RunProgramInto(int outputFd, const std::string& program,
                        const std::vector<std::string>& args);
 
@@ -33,7 +33,10 @@ inline Outcome Quindle(const std::vector<std::string>& args) {
     return RunProgram(VQ_QUINDLE_CLI, args);
 }
 
-// The lines of a program's output, without their line ends.
+// The whole of a file a program wrote, as text.
+std::string ReadText(const std::string& path);
+
+// The lines of a program's output, without their line ends (LF, or CRLF on Windows).
 std::vector<std::string> Lines(const std::string& text);
 
 // A BMP file, decoded; fails the test when it is not one.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "common/Paths.h"
 #include "editor/core/FontTransfer.h"
 #include "tests/cli/CliFixture.h"
 
@@ -93,13 +94,19 @@ TEST_F(VorlakeFontTransfer, FindsTheInstalledEditorsSettings) {
     if (std::filesystem::exists(beside)) {
         GTEST_SKIP() << "a settings file beside the program takes precedence: " << beside;
     }
-    const std::string config = File("config");
-    std::filesystem::create_directories(config + "/Vorlake");
+    // A user name outside the ANSI code page must not lose the way to the folder.
+    const std::string config = File("設定 config");
+    std::filesystem::create_directories(common::ToFsPath(config + "/Vorlake"));
     WriteText(config + "/Vorlake/Vorlake.ini", "[USER_DATA_FONT]\nBATTLEBIN_ADDR=0x100\n");
     const std::string target = VorlakeSample("battle");
     const auto before = ReadBytes(target);
-    const Outcome run = Vorlake({"font-transfer", fontFile, target, "--into", "battle"},
-                                {"XDG_CONFIG_HOME=" + config});
+#ifdef _WIN32
+    const std::string variable = "LOCALAPPDATA=";
+#else
+    const std::string variable = "XDG_CONFIG_HOME=";
+#endif
+    const Outcome run =
+        Vorlake({"font-transfer", fontFile, target, "--into", "battle"}, {variable + config});
     ASSERT_EQ(run.status, 0) << run.err;
     ExpectFontAt(before, target, {256});
 }

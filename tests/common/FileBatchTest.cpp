@@ -19,9 +19,11 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/Paths.h"
+#include "common/Platform.h"
 #include "common/TemporaryFile.h"
 #include "tests/support/ScopedFaults.h"
 #include "tests/support/TempDir.h"
@@ -86,7 +88,9 @@ protected:
 };
 
 TEST_F(FileBatchTest, CommitPutsEveryFileInPlace) {
+    // Windows keeps only the owner's write permission (as the read-only attribute).
     fs::permissions(dir.Path() / "a.bmp", fs::perms(0640));
+    const fs::perms permissions = fs::status(dir.Path() / "a.bmp").permissions();
     common::FileBatch batch;
     ASSERT_TRUE(StageAll(batch));
     // Nothing changes under the final names before the commit.
@@ -97,7 +101,7 @@ TEST_F(FileBatchTest, CommitPutsEveryFileInPlace) {
     EXPECT_EQ(ReadBytes(dir.File("b.bmp")), newB);
     EXPECT_EQ(ReadBytes(dir.File("c.bmp")), newC);
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
-    EXPECT_EQ(fs::status(dir.Path() / "a.bmp").permissions() & fs::perms::all, fs::perms(0640));
+    EXPECT_EQ(fs::status(dir.Path() / "a.bmp").permissions(), permissions);
 }
 
 TEST_F(FileBatchTest, DiscardOrDestructionLeavesTheFolderAsItWas) {
@@ -164,13 +168,18 @@ TEST_F(FileBatchTest, AFailureAnywhereLeavesWholeFilesAndNoTemporary) {
 }
 
 TEST_F(FileBatchTest, SyncsFileByFileWhereTheFileSystemCannotBeSyncedAtOnce) {
-    // The first sync is the file system's; the batch then syncs each temporary itself.
+    // Where the platform syncs whole file systems (not Windows), the first sync is the file
+    // system's and fails; the batch then syncs each temporary itself, as it always does on the
+    // others.
+    const bool syncsFileSystems = common::os::SyncFileSystem(dir.Path());
     ScopedFaults faults;
-    faults.Fail(FileCall::kSync, 1);
+    if (syncsFileSystems) {
+        faults.Fail(FileCall::kSync, 1);
+    }
     common::FileBatch batch;
     ASSERT_TRUE(StageAll(batch));
     ASSERT_TRUE(batch.Commit());
-    EXPECT_EQ(faults.Struck(), 1);
+    EXPECT_EQ(faults.Struck(), syncsFileSystems ? 1 : 0);
     EXPECT_EQ(ReadBytes(dir.File("b.bmp")), newB);
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
 }
@@ -194,16 +203,23 @@ TEST_F(FileBatchTest, ABatchStillRunningKeepsItsTemporariesWhileOthersWriteTheSa
 
 TEST_F(FileBatchTest, NeverReplacesAnythingButARegularFile) {
     fs::create_directory(dir.Path() / "b.bmp");
-    fs::create_symlink(dir.Path() / "a.bmp", dir.Path() / "link.bmp");
-    for (const char* name : {"b.bmp", "link.bmp"}) {
+    std::set<std::string> names{"b.bmp"};
+    // Windows lets only some users make links, Wine none.
+    std::error_code linkError;
+    fs::create_symlink(dir.Path() / "a.bmp", dir.Path() / "link.bmp", linkError);
+    if (!linkError) {
+        names.insert("link.bmp");
+    }
+    for (const std::string& name : names) {
         common::FileBatch batch;
         EXPECT_FALSE(batch.Stage(dir.File(name), newB)) << name;
         EXPECT_EQ(common::FileNameOf(batch.FailedPath()), name);
     }
     EXPECT_TRUE(fs::is_directory(dir.Path() / "b.bmp"));
-    EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.bmp"));
+    EXPECT_EQ(fs::is_symlink(dir.Path() / "link.bmp"), !linkError);
     EXPECT_EQ(ReadBytes(dir.File("a.bmp")), oldA);
-    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"a.bmp", "b.bmp", "c.bmp", "link.bmp"}));
+    names.insert({"a.bmp", "c.bmp"});
+    EXPECT_EQ(NamesIn(dir.Path()), names);
 }
 
 #ifndef _WIN32

@@ -168,6 +168,7 @@ TEST(WriteWholeFile, CreatesAMissingFileAndWritesThroughALink) {
     EXPECT_EQ(common::WriteWholeFile(ui, dir.File("empty.bin"), nullptr, 0, false), 0);
     EXPECT_EQ(ReadBytes(dir.File("empty.bin")), empty);
 
+#ifndef _WIN32  // MinGW's library cannot make symbolic links
     // The link stays a link; the file it names receives the bytes.
     const std::string link = dir.File("link.bin");
     fs::create_symlink("new.bin", common::ToFsPath(link));
@@ -177,6 +178,7 @@ TEST(WriteWholeFile, CreatesAMissingFileAndWritesThroughALink) {
     EXPECT_EQ(ReadBytes(created), other);
     EXPECT_EQ(StrayFiles(dir.Path(), {"new.bin", "empty.bin", "link.bin"}),
               std::vector<std::string>());
+#endif
 }
 
 TEST(WriteWholeFile, RefusesWhatCannotBeWrittenAndLeavesTheTargetAsItWas) {
@@ -189,9 +191,10 @@ TEST(WriteWholeFile, RefusesWhatCannotBeWrittenAndLeavesTheTargetAsItWas) {
     fs::create_directory(common::ToFsPath(folder));
     WriteBytes(dir.File("FONT.BIN/inside"), bytes);
     SetMode(folder, 0555);
+    const unsigned folderMode = ModeOf(folder);  // Windows keeps no read-only mark on folders
     EXPECT_EQ(common::SaveFileWithPrompt(ui, common::kWriteSilently, folder, bytes.data(), 16), -3);
     EXPECT_EQ(ShownBy(ui), (Shown{{"FONT.BIN への書込に失敗しました。", common::kError}}));
-    EXPECT_EQ(ModeOf(folder), 0555u);
+    EXPECT_EQ(ModeOf(folder), folderMode);
     EXPECT_EQ(ReadBytes(dir.File("FONT.BIN/inside")), bytes);
 
     // A folder that is really a file: nothing can be created in it.
@@ -468,9 +471,10 @@ TEST(SaveBitmapFile, WritesTheEncodedBitmapAndKeepsTheProtection) {
     const std::string folder = dir.File("folder.bmp");
     fs::create_directory(common::ToFsPath(folder));
     SetMode(folder, 0500);
+    const unsigned folderMode = ModeOf(folder);  // Windows keeps no read-only mark on folders
     EXPECT_EQ(common::SaveBitmapFile(ui, folder, bitmap, false), -3);
     EXPECT_EQ(ShownBy(ui), (Shown{{"folder.bmp への書込に失敗しました。", common::kError}}));
-    EXPECT_EQ(ModeOf(folder), 0500u);
+    EXPECT_EQ(ModeOf(folder), folderMode);
     EXPECT_EQ(StrayFiles(dir.Path(), {"glyph.bmp", "folder.bmp"}), std::vector<std::string>());
 }
 
@@ -485,6 +489,7 @@ TEST(ClearWriteProtection, RemembersTheWordAndRestoresIt) {
 
     WriteBytes(path, Pattern(4, 0));
     SetMode(path, 0644);
+    const unsigned writable = ModeOf(path);  // 0666 on Windows, which has one read-only mark
     EXPECT_EQ(common::ClearWriteProtection(path, attributes, restoreFlag), 0);
     EXPECT_EQ(restoreFlag, 0);
     EXPECT_EQ(attributes & common::os::kProtectionMask, 0u);
@@ -493,7 +498,7 @@ TEST(ClearWriteProtection, RemembersTheWordAndRestoresIt) {
     EXPECT_EQ(common::ClearWriteProtection(path, attributes, restoreFlag), 0);
     EXPECT_EQ(restoreFlag, 1);
     EXPECT_EQ(attributes & common::os::kProtectionMask, common::os::kReadOnly);
-    EXPECT_EQ(ModeOf(path), 0644u);
+    EXPECT_EQ(ModeOf(path), writable);
     EXPECT_EQ(common::RestoreWriteProtection(path, attributes, restoreFlag), 0);
     EXPECT_EQ(ModeOf(path), 0444u);
     EXPECT_EQ(common::RestoreWriteProtection(path, 0, 0), 0);

@@ -9,8 +9,9 @@
 #include "viewer/cli/Commands.h"
 
 int main(int argc, char** argv) {
+    common::os::UseUtf8Console();
     common::os::TreatBrokenPipeAsError();
     common::ToolContext context{std::cout, std::cerr, {}};
-    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> words = common::os::ProgramArguments(argc, argv);
     return common::RunTool(viewer::QuindleCli(), words, context);
 }

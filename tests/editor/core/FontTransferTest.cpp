@@ -193,10 +193,11 @@ TEST_F(FontTransfer, AReadOnlyTargetIsWrittenAndStaysReadOnly) {
     const std::string path = Target("WORLD.BIN", 946848);
     const auto before = ReadBytes(path);
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    const fs::perms readOnly = fs::status(path).permissions();  // Windows: read for everyone
     ui.QueueAnswer(common::kIdYes);
     EXPECT_EQ(Transfer(FontTarget::kWorldBin, path), editor::kFontWritten);
     ExpectFontAt(path, before, {379624});
-    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(fs::status(path).permissions(), readOnly);
 }
 
 TEST_F(FontTransfer, AFontOrOffsetsThatCannotFitAreAnInternalError) {
