@@ -108,9 +108,21 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const BOOL started =
-        ::CreateProcessW(Wide(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                         CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process);
+    // Under a loaded Wine, starting a process now and then fails with ERROR_INTERNAL_ERROR and
+    // succeeds when asked again; any other failure is the test's own.
+    constexpr int kStartAttempts = 5;
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
+        if (attempt > 0) {
+            ::Sleep(200);
+        }
+        started =
+            ::CreateProcessW(Wide(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                             CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process);
+        if (!started && ::GetLastError() != ERROR_INTERNAL_ERROR) {
+            break;
+        }
+    }
     ::CloseHandle(out);
     ::CloseHandle(err);
     Outcome outcome;
