@@ -3,6 +3,7 @@
 #include <set>
 #include <system_error>
 
+#include "common/MyIO.h"
 #include "common/Paths.h"
 #include "common/Platform.h"
 #include "common/TemporaryFile.h"
@@ -163,6 +164,14 @@ void FileBatch::Discard() {
     }
     staged_.clear();
     openCount_ = 0;
+}
+
+void CommitBatch(UserInteraction& ui, FileBatch& batch, BatchOutcome& outcome) {
+    if (!batch.FailedPath().empty() || !batch.Commit()) {
+        outcome.end = BatchOutcome::End::kRefused;
+        outcome.failedFile = batch.FailedPath();
+        ShowWriteFailed(ui, outcome.failedFile);
+    }
 }
 
 }  // namespace common

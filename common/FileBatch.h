@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/BatchOutcome.h"
 #include "common/Platform.h"
+#include "common/UserInteraction.h"
 
 namespace common {
 
@@ -36,7 +38,6 @@ public:
 
     // The target that made Stage or Commit fail.
     const std::string& FailedPath() const { return failedPath_; }
-    int StagedCount() const { return static_cast<int>(staged_.size()); }
 
 private:
     struct Staged {
@@ -56,5 +57,9 @@ private:
     int openAllowed_ = -1;  // asked for at the first file
     int openCount_ = 0;
 };
+
+// Commits the batch unless staging failed; when either failed, the outcome is refused, names
+// the file, and the user has been told.
+void CommitBatch(UserInteraction& ui, FileBatch& batch, BatchOutcome& outcome);
 
 }  // namespace common

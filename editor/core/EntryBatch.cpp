@@ -3,13 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/BmpFile.h"
 #include "common/FileBatch.h"
 #include "common/GameBmp.h"
+#include "common/ImageFile.h"
 #include "common/ImportBitmap16.h"
 #include "common/MyIO.h"
 #include "common/Paths.h"
-#include "common/PngFile.h"
 #include "editor/core/EntryImage.h"
 #include "editor/core/EntryLabel.h"
 
@@ -61,7 +60,7 @@ BatchOutcome ExportEntries(common::UserInteraction& ui, const PageDescription& p
         } else {
             page.drawEntry(buffer, entry, palette, bitmap);
             const std::string file = EntryFileName(folder, page, entry, png ? ".png" : ".bmp");
-            if (!batch.Stage(file, png ? common::EncodePng(bitmap) : common::EncodeBmp(bitmap))) {
+            if (!batch.Stage(file, common::EncodeImageFor(file, bitmap))) {
                 break;
             }
             ++outcome.files;
@@ -71,11 +70,7 @@ BatchOutcome ExportEntries(common::UserInteraction& ui, const PageDescription& p
             return outcome;
         }
     }
-    if (!batch.FailedPath().empty() || !batch.Commit()) {
-        outcome.end = BatchOutcome::End::kRefused;
-        outcome.failedFile = batch.FailedPath();
-        common::ShowWriteFailed(ui, outcome.failedFile);
-    }
+    common::CommitBatch(ui, batch, outcome);
     return outcome;
 }
 
@@ -88,7 +83,9 @@ BatchOutcome ImportEntries(common::UserInteraction& ui, const PageDescription& p
     for (int entry = 0; entry < page.facts.entryCount; ++entry) {
         const std::string bmp = EntryFileName(folder, page, entry, ".bmp");
         const std::string png = EntryFileName(folder, page, entry, ".png");
-        if (IsRegularFile(bmp) && IsRegularFile(png)) {
+        const bool hasBmp = IsRegularFile(bmp);
+        const bool hasPng = IsRegularFile(png);
+        if (hasBmp && hasPng) {
             const std::string label = EntryLabel(entry, page.kind);
             common::ShowMessageBox(
                 ui, label + ".bmp と " + label + ".png の両方があるため、読み込めません。",
@@ -97,8 +94,8 @@ BatchOutcome ImportEntries(common::UserInteraction& ui, const PageDescription& p
             outcome.failedFile = label;
             return outcome;
         }
-        const std::string file = IsRegularFile(png) ? png : bmp;
-        const bool present = IsRegularFile(file);
+        const std::string& file = hasPng ? png : bmp;
+        const bool present = hasBmp || hasPng;
         if (present && !OffersPalette(page, entry, palette)) {
             ++outcome.skipped;
         } else if (present) {

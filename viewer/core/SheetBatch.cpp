@@ -2,12 +2,11 @@
 
 #include <array>
 
-#include "common/BmpFile.h"
 #include "common/FileBatch.h"
 #include "common/GameBmp.h"
+#include "common/ImageFile.h"
 #include "common/MyIO.h"
 #include "common/Paths.h"
-#include "common/PngFile.h"
 #include "viewer/core/EvtChrFile.h"
 
 namespace viewer {
@@ -34,7 +33,7 @@ common::BatchOutcome ExportSheets(common::UserInteraction& ui, std::span<const s
     for (int block = 0; block < blockCount; ++block) {
         DrawSheet(file, block, palette, sheet);
         const std::string name = SheetFileName(folder, block, png ? ".png" : ".bmp");
-        if (!batch.Stage(name, png ? common::EncodePng(sheet) : common::EncodeBmp(sheet))) {
+        if (!batch.Stage(name, common::EncodeImageFor(name, sheet))) {
             break;
         }
         ++outcome.files;
@@ -43,11 +42,7 @@ common::BatchOutcome ExportSheets(common::UserInteraction& ui, std::span<const s
             return outcome;
         }
     }
-    if (!batch.FailedPath().empty() || !batch.Commit()) {
-        outcome.end = common::BatchOutcome::End::kRefused;
-        outcome.failedFile = batch.FailedPath();
-        common::ShowWriteFailed(ui, outcome.failedFile);
-    }
+    common::CommitBatch(ui, batch, outcome);
     return outcome;
 }
 
