@@ -125,6 +125,14 @@ const Page* Editor::ActivePageOrNull() const {
     return IsPageIndex(activePage_) ? &GetPage(activePage_) : nullptr;
 }
 
+Page* Editor::EditablePage() {
+    if (!IsPageIndex(activePage_)) {
+        return nullptr;
+    }
+    Page& page = GetPage(activePage_);
+    return page.EditLayout() ? &page : nullptr;
+}
+
 void Editor::Undo() {
     if (IsPageIndex(activePage_)) {
         GetPage(activePage_).Undo();

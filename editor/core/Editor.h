@@ -58,6 +58,8 @@ public:
     void SaveActivePage();
     // The active page, or null.
     const Page* ActivePageOrNull() const;
+    // The active page when its selected entry can be edited in place; null otherwise.
+    Page* EditablePage();
 
     // "縦横比を調整して表示": the windows show the pictures a quarter wider.
     void SetAdjustAspect(bool on) { options_.adjustAspect = on; }

@@ -2,6 +2,8 @@
 
 // Fixed texts of the editor that more than one unit shows.
 
+#include <string>
+
 namespace editor {
 
 // The plain message of internal errors that normal use cannot reach.
@@ -18,6 +20,10 @@ inline constexpr char kSettingsUnread[] =
 inline constexpr char kBitmapFilter[] = "16色 ビットマップ (*.bmp)|*.bmp";
 // Pictures are also exchanged as PNG, offered after the bitmap.
 inline constexpr char kPngFilter[] = "16色 PNG (*.png)|*.png";
+// The picture dialogs' file types: the bitmap, then PNG, both with the same prefix.
+inline std::string PictureFilter(const std::string& prefix = {}) {
+    return prefix + kBitmapFilter + "|" + prefix + kPngFilter;
+}
 inline constexpr char kPictureExtensions[] = ".bmp\n.png";
 inline constexpr char kPaletteFilter[] =
     "RIFF標準 16色 パレット (*.pal)|*.pal|EDGE専用 256色 パレット (*.pal)|*.pal";

@@ -18,11 +18,6 @@ namespace editor {
 
 namespace {
 
-// The picture dialogs' file types: the bitmap, then PNG, both with the same prefix.
-std::string PictureFilter(const std::string& prefix) {
-    return prefix + kBitmapFilter + "|" + prefix + kPngFilter;
-}
-
 // Results of the file service from -9 to -1 have been explained to the user already.
 bool IsShownFailure(int result) {
     return result >= -9 && result <= -1;

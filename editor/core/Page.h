@@ -165,6 +165,8 @@ public:
 
 private:
     common::StpRule ImportStpRule() const;
+    // The writes of an edit on the selected entry as one undo step, then the entry shown again.
+    bool CommitWrites(const common::ByteWrites& writes, const char* stepAction);
     void ShowFileName();
     void MovePalIntoBmpFolder();
     void MoveBmpIntoPalFolder();

@@ -43,9 +43,8 @@ void Page::SaveAllBmpFiles() {
         return;
     }
     // The folder dialog also offers the file type, the bitmap first as in the single export.
-    const auto choice =
-        context_.ui.ChooseFolder({kSaveAllTitle, common::DirectoryPart(*Paths().bmp),
-                                  std::string(kBitmapFilter) + "|" + kPngFilter});
+    const auto choice = context_.ui.ChooseFolder(
+        {kSaveAllTitle, common::DirectoryPart(*Paths().bmp), PictureFilter()});
     if (!choice) {
         return;
     }

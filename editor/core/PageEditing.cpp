@@ -49,16 +49,10 @@ bool Page::ApplyPixelWrites(const common::ByteWrites& writes, const char* stepAc
     if (!EditLayout()) {
         return false;
     }
-    const int entry = selected_;
-    const int palette = palettes_.selected;
-    if (!InsideImage(description_.entryGeometry(entry, palette), writes)) {
+    if (!InsideImage(description_.entryGeometry(selected_, palettes_.selected), writes)) {
         throw common::GeneralError("internal error: a tool wrote outside its entry");
     }
-    common::BufferTransaction transaction(buffer_);
-    common::WriteInTransaction(transaction, writes);
-    const bool changed = transaction.Commit(StepName(stepAction, entry), {entry, palette});
-    ShowEntry(entry, palette);
-    return changed;
+    return CommitWrites(writes, stepAction);
 }
 
 std::int64_t Page::EditPaletteOffset() const {
@@ -82,14 +76,16 @@ bool Page::SetPaletteWord(int slot, std::uint16_t word) {
     if (offset < 0) {
         return false;
     }
+    return CommitWrites(common::WritesForPaletteWord(buffer_.Bytes(), offset, slot, word),
+                        common::kPaletteColorStep);
+}
+
+bool Page::CommitWrites(const common::ByteWrites& writes, const char* stepAction) {
     const int entry = selected_;
     const int palette = palettes_.selected;
-    const common::ByteWrites writes =
-        common::WritesForPaletteWord(buffer_.Bytes(), offset, slot, word);
     common::BufferTransaction transaction(buffer_);
     common::WriteInTransaction(transaction, writes);
-    const bool changed =
-        transaction.Commit(StepName(common::kPaletteColorStep, entry), {entry, palette});
+    const bool changed = transaction.Commit(StepName(stepAction, entry), {entry, palette});
     ShowEntry(entry, palette);
     return changed;
 }

@@ -28,23 +28,14 @@ EntryClipboard::EntryClipboard(Editor& editor, GuardedRun run, QObject* parent)
     connect(paste_, &QAction::triggered, this, [this] { run_([this] { Paste(); }); });
 }
 
-Page* EntryClipboard::EditedPage() {
-    const int active = editor_.ActivePage();
-    if (active < 0 || active >= kPageCount) {
-        return nullptr;
-    }
-    Page& page = editor_.GetPage(active);
-    return page.EditLayout() ? &page : nullptr;
-}
-
 void EntryClipboard::Copy() {
-    if (const Page* page = EditedPage()) {
+    if (const Page* page = editor_.EditablePage()) {
         QApplication::clipboard()->setMimeData(common::PictureMimeData(page->Working()).release());
     }
 }
 
 void EntryClipboard::Paste() {
-    Page* page = EditedPage();
+    Page* page = editor_.EditablePage();
     if (!page) {
         return;
     }

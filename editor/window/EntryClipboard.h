@@ -21,7 +21,6 @@ public:
     QAction* PasteAction() const { return paste_; }
 
 private:
-    Page* EditedPage();
     void Copy();
     void Paste();
 

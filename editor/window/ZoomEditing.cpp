@@ -21,15 +21,6 @@ void ZoomEditing::Attach(EditorZoomWindow* zoom) {
     connect(zoom, &common::ZoomWindow::slotEditAsked, this, &ZoomEditing::EditSlot);
 }
 
-Page* ZoomEditing::EditedPage() {
-    const int active = editor_.ActivePage();
-    if (active < 0 || active >= kPageCount) {
-        return nullptr;
-    }
-    Page& page = editor_.GetPage(active);
-    return page.EditLayout() ? &page : nullptr;
-}
-
 template <typename Step>
 void ZoomEditing::Previewing(Step&& step) {
     try {
@@ -46,7 +37,7 @@ void ZoomEditing::ShowPreview(const Page& page, const GameBuffer& bytes) {
 
 void ZoomEditing::StartStroke(common::PixelTool tool, common::ToolButton button, QPoint pixel) {
     Previewing([&] {
-        Page* page = EditedPage();
+        Page* page = editor_.EditablePage();
         if (!page) {
             return;
         }
@@ -77,7 +68,7 @@ void ZoomEditing::EndStroke() {
     const common::StrokeSession stroke = std::move(*stroke_);
     stroke_.reset();
     run_([&] {
-        Page* page = EditedPage();
+        Page* page = editor_.EditablePage();
         // A stroke whose entry is no longer shown is dropped, as the picture it was drawn on is.
         if (page != strokePage_ || page->SelectedEntry() != strokeEntry_) {
             return;
@@ -109,7 +100,7 @@ void ZoomEditing::PreviewWord(Page& page, std::int64_t offset, int slot, std::ui
 }
 
 void ZoomEditing::EditSlot(int slot) {
-    Page* page = EditedPage();
+    Page* page = editor_.EditablePage();
     const std::int64_t offset = page ? page->EditPaletteOffset() : -1;
     if (offset < 0) {
         return;

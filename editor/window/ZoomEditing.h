@@ -23,8 +23,6 @@ public:
     void Attach(EditorZoomWindow* zoom);
 
 private:
-    // The active page when it shows an entry the tools can edit.
-    Page* EditedPage();
     void StartStroke(common::PixelTool tool, common::ToolButton button, QPoint pixel);
     void MoveStroke(QPoint pixel);
     void EndStroke();
