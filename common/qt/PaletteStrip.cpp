@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/GameBmp.h"
+#include "common/PaletteWord.h"
 
 namespace common {
 
@@ -17,7 +18,7 @@ constexpr int kMarkSize = 6;
 }  // namespace
 
 QString ConsoleWordText(std::uint16_t word) {
-    return QStringLiteral("%1").arg(word, 4, 16, QLatin1Char('0')).toUpper();
+    return QString::fromStdString(ConsoleWordHex(word));
 }
 
 QColor ConsoleWordColor(std::uint16_t word) {

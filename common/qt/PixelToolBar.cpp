@@ -3,22 +3,18 @@
 #include <QAction>
 #include <QActionGroup>
 
+#include "common/StrokeSession.h"
+
 namespace common {
 
 namespace {
 
+// A tool that changes pixels is called as its undo step is; the eyedropper makes no step.
 QString Caption(PixelTool tool) {
-    switch (tool) {
-        case PixelTool::kPencil:
-            return QStringLiteral("鉛筆");
-        case PixelTool::kFill:
-            return QStringLiteral("塗りつぶし");
-        case PixelTool::kEyedropper:
-            return QStringLiteral("スポイト");
-        case PixelTool::kReplace:
-            return QStringLiteral("この色を置き換え");
+    if (const char* step = StrokeStepName(tool)) {
+        return QString::fromUtf8(step);
     }
-    return {};
+    return QStringLiteral("スポイト");
 }
 
 }  // namespace

@@ -13,9 +13,6 @@ namespace common {
 
 namespace {
 
-// The steps of the wheel and of the zoom choice; any other integer zoom may still be set.
-constexpr std::array kZoomSteps{1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
-
 constexpr int kFrameDash = 4;
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     static constexpr int kMinZoom = 1;
     static constexpr int kMaxZoom = 32;
     static constexpr int kGridFromZoom = 4;
+    // The steps of the wheel and of the zoom choice; any other integer zoom may still be set.
+    static constexpr std::array kZoomSteps{1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
     // The grid is drawn in one fixed colour, the background around the picture in another.
     static constexpr QRgb kGridColor = 0xFF808080;
     static constexpr QRgb kBackgroundColor = 0xFF404040;

@@ -15,7 +15,6 @@ namespace {
 
 // The zoom choice's items: "fit" first, then each zoom step.
 constexpr int kFitItem = 0;
-constexpr int kChoiceZooms[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
 
 QString ZoomText(int zoom) {
     return QStringLiteral("%1倍").arg(zoom);
@@ -35,7 +34,7 @@ ZoomWindow::ZoomWindow(const QStringList& viewTitles, QWidget* parent)
     zoomChoice_ = new QComboBox(client);
     zoomChoice_->setObjectName(QStringLiteral("cboZoom"));
     zoomChoice_->addItem(QStringLiteral("ウィンドウに合わせる"));
-    for (const int zoom : kChoiceZooms) {
+    for (const int zoom : ZoomView::kZoomSteps) {
         zoomChoice_->addItem(ZoomText(zoom), zoom);
     }
     zoomLabel->setBuddy(zoomChoice_);
