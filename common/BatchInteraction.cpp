@@ -35,7 +35,6 @@ void BatchInteraction::QueueSave(std::string path, int filterIndex) {
 void BatchInteraction::ClearQueues() {
     opens_.clear();
     saves_.clear();
-    folder_.reset();
 }
 
 int BatchInteraction::ShowMessageBox(const std::string& text, int kind) {
@@ -64,10 +63,7 @@ std::optional<FileChoice> BatchInteraction::ChooseFileToSave(const FileDialogReq
 }
 
 std::optional<FolderChoice> BatchInteraction::ChooseFolder(const FolderDialogRequest&) {
-    if (!folder_) {
-        return std::nullopt;
-    }
-    return FolderChoice{*std::exchange(folder_, std::nullopt)};
+    return std::nullopt;
 }
 
 std::unique_ptr<ProgressReport> BatchInteraction::StartProgress(const std::string&, int) {

@@ -23,7 +23,6 @@ public:
     // dialog with no file left is cancelled.
     void QueueOpen(std::string path, int filterIndex = 1);
     void QueueSave(std::string path, int filterIndex = 1);
-    void QueueFolder(std::string path) { folder_ = std::move(path); }
     // Forgets the files no dialog has asked for, so they cannot answer a later operation's.
     void ClearQueues();
     // Every question is answered with this button (Cancel unless set).
@@ -38,7 +37,7 @@ public:
     void ShowGeneralError(const std::string& text) override;
     std::optional<FileChoice> ChooseFileToOpen(const FileDialogRequest& request) override;
     std::optional<FileChoice> ChooseFileToSave(const FileDialogRequest& request) override;
-    // The folder queued last with QueueFolder, once.
+    // The command-line tools name their folders themselves: any folder dialog is cancelled.
     std::optional<FolderChoice> ChooseFolder(const FolderDialogRequest& request) override;
     std::unique_ptr<ProgressReport> StartProgress(const std::string& caption, int total) override;
 
@@ -48,7 +47,6 @@ private:
     std::ostream& messages_;
     std::deque<FileChoice> opens_;
     std::deque<FileChoice> saves_;
-    std::optional<std::string> folder_;
     int answer_ = kIdCancel;
     int failures_ = 0;
     int questions_ = 0;

@@ -19,7 +19,6 @@ void EditHistory::Record(std::span<const ByteRun> runs, const std::string& name,
     const std::size_t footprint = step.Footprint();
     steps_.push_back(std::move(step));
     ++done_;
-    memoryUsed_ += footprint;
     memory_.Take(footprint);
     memory_.Trim();
 }
@@ -103,7 +102,6 @@ void EditHistory::DropRedoSteps() {
 }
 
 void EditHistory::Release(const EditStep& step) {
-    memoryUsed_ -= step.Footprint();
     memory_.Give(step.Footprint());
 }
 

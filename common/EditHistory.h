@@ -46,7 +46,6 @@ public:
     void Clear();
 
     std::size_t StepCount() const { return steps_.size(); }
-    std::size_t MemoryUsed() const { return memoryUsed_; }
 
 private:
     friend class EditMemory;
@@ -67,7 +66,6 @@ private:
     std::uint64_t droppedDone_ = 0;
     // Nothing when no sequence of undos and redos leads back to the saved bytes.
     std::optional<std::uint64_t> saved_ = 0;
-    std::size_t memoryUsed_ = 0;
     // Menu names, each kept once: a step holds its name's number.
     std::deque<std::string> names_;
     std::unordered_map<std::string_view, std::uint32_t> nameIds_;

@@ -19,7 +19,6 @@ public:
     EditMemory(const EditMemory&) = delete;
     EditMemory& operator=(const EditMemory&) = delete;
 
-    std::size_t Cap() const { return cap_; }
     std::size_t Used() const { return used_; }
 
 private:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/FileRead.h"
+#include "common/MyIO.h"
 #include "common/Paths.h"
 #include "common/TemporaryFile.h"
 
@@ -15,7 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kChangedElsewhere[] = " は他のプログラムで変更されています。上書きしますか？";
-constexpr char kWriteFailed[] = " への書込に失敗しました。";
 constexpr char kBackupSuffix[] = ".bak";
 // The largest file a backup is taken of; every game file and executable is far smaller.
 constexpr std::int64_t kMaxBackupBytes = 512LL * 1024 * 1024;
@@ -75,7 +75,7 @@ int CheckBeforeOverwrite(UserInteraction& ui, const std::string& path,
         }
     }
     if (checks.backups && !checks.backups->KeepOnce(path)) {
-        ui.ShowMessageBox(FileNameOf(BackupPathOf(path)) + kWriteFailed, kError);
+        ShowWriteFailed(ui, BackupPathOf(path));
         return -3;
     }
     return 0;
