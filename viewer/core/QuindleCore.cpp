@@ -246,12 +246,7 @@ void QuindleCore::ShowBlock() {
         palette >= kPaletteCount) {
         return;
     }
-    const std::uint8_t* base = buffer_.Bytes().data() + BlockBase(block);
-    common::Image4ToBitmap(base + kSheetOffset, sheetBitmap_, kSheetStride);
-    std::array<std::uint16_t, kPaletteColors> colors{};
-    common::ReadConsolePalette(base + kPaletteOffset + kPaletteBytes * palette, kPaletteColors,
-                               colors.data());
-    common::PaletteToBitmap(common::kDepth4Bit, colors.data(), sheetBitmap_);
+    const common::ConsolePalette colors = DrawSheet(buffer_.Bytes(), block, palette, sheetBitmap_);
     shownPalette_.assign(colors.begin(), colors.end());
     SheetToTrueColor(sheetBitmap_, viewBitmap_);
     ShowShape();

@@ -1,7 +1,5 @@
 #include "viewer/core/SheetBatch.h"
 
-#include <array>
-
 #include "common/FileBatch.h"
 #include "common/GameBmp.h"
 #include "common/ImageFile.h"
@@ -11,13 +9,15 @@
 
 namespace viewer {
 
-void DrawSheet(std::span<const std::uint8_t> file, int block, int palette, common::Bitmap& sheet) {
+common::ConsolePalette DrawSheet(std::span<const std::uint8_t> file, int block, int palette,
+                                 common::Bitmap& sheet) {
     const auto base = file.subspan(static_cast<std::size_t>(BlockBase(block))).first<kBlockSize>();
     common::Image4ToBitmap(base.data() + kSheetOffset, sheet, kSheetStride);
-    std::array<std::uint16_t, kPaletteColors> colors{};
+    common::ConsolePalette colors{};
     common::ReadConsolePalette(base.data() + kPaletteOffset + kPaletteBytes * palette,
                                kPaletteColors, colors.data());
     common::PaletteToBitmap(common::kDepth4Bit, colors.data(), sheet);
+    return colors;
 }
 
 std::string SheetFileName(const std::string& folder, int block, const char* extension) {

@@ -9,13 +9,15 @@
 
 #include "common/BatchOutcome.h"
 #include "common/Bitmap.h"
+#include "common/IndexedImport.h"
 #include "common/UserInteraction.h"
 
 namespace viewer {
 
 // The block's 256 x 200 sheet under palette P (0-15) into a 4-bit bitmap of that size; `file`
-// holds the whole block.
-void DrawSheet(std::span<const std::uint8_t> file, int block, int palette, common::Bitmap& sheet);
+// holds the whole block. Answers the palette's colours.
+common::ConsolePalette DrawSheet(std::span<const std::uint8_t> file, int block, int palette,
+                                 common::Bitmap& sheet);
 
 // "<folder>/<block><extension>", the block in decimal as the block list shows it, the extension
 // ".bmp" or ".png".

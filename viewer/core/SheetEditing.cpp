@@ -12,6 +12,7 @@
 #include "common/TransactionWrites.h"
 #include "viewer/core/EvtChrFile.h"
 #include "viewer/core/QuindleCore.h"
+#include "viewer/core/SheetBatch.h"
 #include "viewer/core/SheetLayout.h"
 
 namespace viewer {
@@ -89,11 +90,7 @@ common::Bitmap QuindleCore::SheetFrom(std::span<const std::uint8_t> bytes) const
         return sheet;
     }
     const auto [block, palette] = *shown;
-    common::Image4ToBitmap(bytes.data() + BlockBase(block) + kSheetOffset, sheet, kSheetStride);
-    common::ConsolePalette colors{};
-    common::ReadConsolePalette(bytes.data() + SheetPaletteOffset(block, palette), kPaletteColors,
-                               colors.data());
-    common::PaletteToBitmap(common::kDepth4Bit, colors.data(), sheet);
+    DrawSheet(bytes, block, palette, sheet);
     return sheet;
 }
 
