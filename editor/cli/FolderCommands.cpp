@@ -82,9 +82,7 @@ int RunImportAll(const common::CommandArgs& args, common::ToolContext& context) 
     Page& opened = session.OpenPage();
     BatchOutcome outcome;
     try {
-        const common::StpRule stp = session.GetEditor().Options().keepStp ? common::StpRule::kKeep
-                                                                          : common::StpRule::kClear;
-        outcome = opened.ImportAllEntries(dir, palette, stp, progress);
+        outcome = opened.ImportAllEntries(dir, palette, progress);
     } catch (const common::GeneralError& damaged) {
         context.err << damaged.what() << "\nvorlake-cli: nothing written\n";
         return common::kExitRefused;

@@ -90,9 +90,9 @@ public:
     void SaveAllBmpFiles();
     void LoadAllBmpFiles();
     // Every present picture named after an entry, read from the folder as one undo step, taken
-    // only when all were accepted and at least one was present.
+    // only when all were accepted and at least one was present; the STP bit as the options say.
     common::BatchOutcome ImportAllEntries(const std::string& folder, int palette,
-                                          common::StpRule stp, common::ProgressReport& progress);
+                                          common::ProgressReport& progress);
     void RunCommand(int command);
 
     // The user chose an entry / a palette button.

@@ -75,7 +75,7 @@ void Page::LoadAllBmpFiles() {
     }
     const int palette = palettes_.selected;
     const auto progress = context_.ui.StartProgress(kLoadingAll, description_.facts.entryCount);
-    const BatchOutcome outcome = ImportAllEntries(*folder, palette, ImportStpRule(), *progress);
+    const BatchOutcome outcome = ImportAllEntries(*folder, palette, *progress);
     if (outcome.end != BatchOutcome::End::kDone) {
         return;
     }
@@ -95,11 +95,11 @@ void Page::LoadAllBmpFiles() {
                                common::kInformation);
 }
 
-BatchOutcome Page::ImportAllEntries(const std::string& folder, int palette, common::StpRule stp,
+BatchOutcome Page::ImportAllEntries(const std::string& folder, int palette,
                                     common::ProgressReport& progress) {
     common::BufferTransaction transaction(buffer_);
-    const BatchOutcome outcome =
-        ImportEntries(context_.ui, description_, transaction, palette, stp, folder, progress);
+    const BatchOutcome outcome = ImportEntries(context_.ui, description_, transaction, palette,
+                                               ImportStpRule(), folder, progress);
     if (outcome.end == BatchOutcome::End::kDone && outcome.files > 0) {
         transaction.Commit(kLoadAllStep, {selected_, palette});
     }
