@@ -20,7 +20,7 @@ const char* StrokeStepName(PixelTool tool) {
 
 StrokeSession::StrokeSession(std::span<const std::uint8_t> file, PixelTool tool, ToolButton button,
                              const ToolIndices& indices, const PixelLayout& layout)
-    : tool_(tool), stroke_(tool, button, indices, layout), bytes_(file.begin(), file.end()) {}
+    : stroke_(tool, button, indices, layout), bytes_(file.begin(), file.end()) {}
 
 void StrokeSession::Press(int x, int y) {
     Apply(stroke_.Press(bytes_, x, y));

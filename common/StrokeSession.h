@@ -27,7 +27,7 @@ public:
     void Press(int x, int y);
     void MoveTo(int x, int y);
 
-    PixelTool Tool() const { return tool_; }
+    PixelTool Tool() const { return stroke_.Tool(); }
     // The file with the stroke so far.
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     // Every byte the stroke wrote, in the value it has now, sorted by offset.
@@ -38,7 +38,6 @@ public:
 private:
     void Apply(const ByteWrites& writes);
 
-    PixelTool tool_;
     ToolStroke stroke_;
     std::vector<std::uint8_t> bytes_;
     std::map<std::int64_t, std::uint8_t> written_;

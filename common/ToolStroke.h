@@ -40,6 +40,7 @@ public:
     // the other tools did their work at the press.
     ByteWrites MoveTo(std::span<const std::uint8_t> file, int x, int y);
 
+    PixelTool Tool() const { return tool_; }
     // The index the eyedropper picked, which becomes the foreground; nothing from the other tools
     // or from a press outside the entry.
     std::optional<int> Picked() const { return picked_; }
