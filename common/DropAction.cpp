@@ -1,8 +1,8 @@
 #include "common/DropAction.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "common/Paths.h"
 
 namespace common {
 
@@ -11,16 +11,6 @@ namespace {
 // The extensions whose files the page's import reads.
 constexpr std::array<std::string_view, 2> kPictureExtensions{".bmp", ".png"};
 constexpr std::string_view kPaletteExtension = ".pal";
-
-bool HasExtension(std::string_view path, std::string_view extension) {
-    if (path.size() < extension.size()) {
-        return false;
-    }
-    const auto tail = path.substr(path.size() - extension.size());
-    return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
 
 }  // namespace
 

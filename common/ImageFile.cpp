@@ -2,6 +2,7 @@
 
 #include "common/BmpFile.h"
 #include "common/FileRead.h"
+#include "common/Paths.h"
 #include "common/PngFile.h"
 
 namespace common {
@@ -19,10 +20,6 @@ constexpr const char* kUnsupported = "対応していない画像形式です。
 
 bool HasBmpSignature(std::span<const std::uint8_t> file) {
     return file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace
@@ -60,17 +57,7 @@ ImageResult LoadImageFile(const std::string& path, Picture& out) {
 }
 
 bool NamesPng(const std::string& path) {
-    static constexpr char kPng[] = ".png";
-    const std::size_t n = sizeof kPng - 1;
-    if (path.size() < n) {
-        return false;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (AsciiLower(path[path.size() - n + i]) != kPng[i]) {
-            return false;
-        }
-    }
-    return true;
+    return HasExtension(path, ".png");
 }
 
 std::vector<std::uint8_t> EncodeImageFor(const std::string& path, const Bitmap& bitmap) {

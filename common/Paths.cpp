@@ -1,5 +1,7 @@
 #include "common/Paths.h"
 
+#include <algorithm>
+
 namespace common {
 
 std::filesystem::path ToFsPath(const std::string& utf8Path) {
@@ -19,6 +21,16 @@ std::string FileNameOf(const std::string& path) {
 std::string DirectoryPart(const std::string& path) {
     const auto separator = path.find_last_of("/\\:");
     return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+bool HasExtension(std::string_view path, std::string_view extension) {
+    if (path.size() < extension.size()) {
+        return false;
+    }
+    const auto tail = path.substr(path.size() - extension.size());
+    return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
 }
 
 }  // namespace common

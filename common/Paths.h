@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace common {
 
@@ -16,5 +17,8 @@ std::string FileNameOf(const std::string& path);
 // Everything up to and including the last path separator (or drive colon); empty for a bare
 // name or an empty path.
 std::string DirectoryPart(const std::string& path);
+
+// Whether the path ends in `extension` (".png", lower case), whatever the case of its letters.
+bool HasExtension(std::string_view path, std::string_view extension);
 
 }  // namespace common
