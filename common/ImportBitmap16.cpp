@@ -26,19 +26,6 @@ std::string TooManyColors(int count) {
     return " は16色を超えています。(" + std::to_string(count) + "色)";
 }
 
-// The fitted slots as a 4-bit picture whose colour table shows the fitted palette.
-Bitmap FittedPart(const ColorFit& fit, int width, int height) {
-    Bitmap part(PixelFormat::k4Bit, width, height);
-    PaletteToBitmap(kDepth4Bit, fit.palette.data(), part);
-    std::size_t at = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            part.SetPixelValue(x, y, fit.indices[at++]);
-        }
-    }
-    return part;
-}
-
 std::array<RgbQuad, 16> ColorsOf(const ConsolePalette& palette) {
     Bitmap shown(PixelFormat::k4Bit, 0, 0);
     PaletteToBitmap(kDepth4Bit, palette.data(), shown);

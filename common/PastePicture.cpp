@@ -60,15 +60,7 @@ std::variant<Bitmap, PasteRefusal> ByColor(const Bitmap& picture, int width, int
     if (!fit.Fits()) {
         return PasteRefusal{kTooManyColorsMessage};
     }
-    Bitmap result(PixelFormat::k4Bit, width, height);
-    PaletteToBitmap(kDepth4Bit, fit.palette.data(), result);
-    std::size_t at = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            result.SetPixelValue(x, y, fit.indices[at++]);
-        }
-    }
-    return result;
+    return FittedPart(fit, width, height);
 }
 
 }  // namespace

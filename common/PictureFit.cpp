@@ -107,4 +107,16 @@ ColorFit FitByColor(const Picture& picture, int width, int height,
     return fit;
 }
 
+Bitmap FittedPart(const ColorFit& fit, int width, int height) {
+    Bitmap part(PixelFormat::k4Bit, width, height);
+    PaletteToBitmap(kDepth4Bit, fit.palette.data(), part);
+    std::size_t at = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            part.SetPixelValue(x, y, fit.indices[at++]);
+        }
+    }
+    return part;
+}
+
 }  // namespace common

@@ -36,4 +36,8 @@ struct ColorFit {
 ColorFit FitByColor(const Picture& picture, int width, int height,
                     std::span<const std::uint16_t, 16> palette);
 
+// The fitted slots (of a fit that fits) as a 4-bit picture whose colour table shows the fitted
+// palette.
+Bitmap FittedPart(const ColorFit& fit, int width, int height);
+
 }  // namespace common
